@@ -1,0 +1,13 @@
+#include "app/frame.h"
+
+#include "app/report.h"
+
+Frame::Frame() = default;
+
+Frame::~Frame() {
+  // Renderer first, then the debug link, then the input devices; then the members.
+  window.reset();
+  report::CloseLink();
+}
+
+void RequestQuit() { g_frame.quitRequested = true; }

@@ -1,0 +1,34 @@
+// Frame: what outlives scenes. Constructed before main (before Scene) and destroyed
+// after it; its destruction releases the renderer, the debug link and the input devices
+// and saves the record file.
+#pragma once
+#include <memory>
+
+#include "platform/window.h"
+
+struct Frame {
+  Frame();
+  ~Frame();
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+
+  // Members in construction order; later subsystems fill their places.
+  //   CommandArgs (32 script values)          -> script engine
+  //   extra global variables                  -> script engine (record file)
+  //   global input table (32 script values)   -> script engine
+  //   global script and its main task         -> script engine
+  //   GUI layer                               -> gui
+  //   global 2D animation list                -> effects
+  //   record file                             -> script engine (saved on destruction)
+  //   player resource stocks                  -> world
+
+  // Process-wide state of the shell.
+  std::unique_ptr<platform::Window> window;  // none when headless
+  bool paused = false;                       // the Pause key's global pause
+  bool quitRequested = false;                // the quit message has been posted
+};
+
+extern Frame g_frame;
+
+// Posts the quit message: the loop ends after the current message or step.
+void RequestQuit();

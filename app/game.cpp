@@ -1,0 +1,137 @@
+#include "app/game.h"
+
+#include <cstdio>
+
+#include "app/frame.h"
+#include "app/paths.h"
+#include "app/report.h"
+#include "app/settings.h"
+#include "platform/clock.h"
+#include "platform/dialog.h"
+#include "platform/fs.h"
+#include "platform/window.h"
+
+namespace {
+
+struct RealClock final : LoopClock {
+  std::uint32_t Now() override { return platform::TickCount(); }
+  void Sleep1() override { platform::SleepMs(1); }
+};
+
+// Headless time: a millisecond passes per wait, none per step, so steps follow each
+// other at once and the cadence rules still hold.
+struct HeadlessClock final : LoopClock {
+  std::uint32_t t = 0;
+  std::uint32_t Now() override { return t; }
+  void Sleep1() override { t += 1; }
+};
+
+// The window procedure: every message the window produces, in arrival order.
+void HandleEvent(const platform::Event& e) {
+  using platform::EventType;
+  switch (e.type) {
+    case EventType::Quit:
+      RequestQuit();
+      break;
+    case EventType::Activate:
+    case EventType::Deactivate:
+      // input: acquire / unacquire the keyboard (lands with the input devices)
+      break;
+    case EventType::KeyDown:
+      if (e.key == platform::Key::Pause) g_frame.paused = !g_frame.paused;
+      else if (e.key == platform::Key::Escape && e.shift) RequestQuit();
+      break;
+    case EventType::MouseMove:
+    case EventType::LeftDown:
+    case EventType::LeftUp:
+    case EventType::RightDown: {
+      VirtualPoint p = MapToVirtual(e.x, e.y, g_settings.width, g_settings.height);
+      (void)p;
+      // gui, scene clicks and the selection box take the point as they land
+      break;
+    }
+    case EventType::Wheel:
+      // scene: OnCommand(10400, +1 / -1) in the scene script
+      break;
+    default:
+      break;
+  }
+}
+
+struct GameHooks final : LoopHooks {
+  void PumpMessages() override {
+    report::PumpLink();
+    if (!g_frame.window) return;
+    platform::Event e;
+    while (g_frame.window->PollEvent(e)) HandleEvent(e);
+  }
+  void LogicStep() override {
+    // joystick poll                          -> input
+    // main task: global script threads       -> script engine
+    // GUI layer update                       -> gui
+    // Scene update                           -> scene
+    // global 2D animation list               -> effects
+    // camera and background colour           -> render
+  }
+  void Render() override {
+    // one frame in the renderer's fixed order -> render
+  }
+  void RaisePriority(bool high) override {
+    platform::SetCurrentThreadPriority(high ? platform::ThreadPriority::Highest : platform::ThreadPriority::Normal);
+  }
+  bool Quit() override { return g_frame.quitRequested; }
+  bool Paused() override { return g_frame.paused; }
+};
+
+bool OpenWindow(bool headless) {
+  if (headless) return true;
+  if (!platform::InitVideo()) return false;
+  auto w = std::make_unique<platform::Window>();
+  if (!w->Create("Orvane", 640, 480, true)) return false;
+  w->SizeClient(640, 480);
+  w->Show();
+  g_frame.window = std::move(w);
+  return true;
+}
+
+}  // namespace
+
+int RunGame(const Options& o) {
+  platform::SetDialogMode(o.noDialogs ? platform::DialogMode::Stderr : platform::DialogMode::Window);
+
+  // 1-3. The window, 640 x 480 at first.
+  if (!OpenWindow(o.headless)) {
+    std::fprintf(stderr, "orvane: cannot open a window (no display? try --headless)\n");
+    return 1;
+  }
+  // 4. The game root.
+  paths::SetGameRoot(platform::CurrentDirectory());
+  // 5. Settings.
+  ReadSettings("$\\Global\\Settings.txt", g_settings);
+  // 6. The window at the configured size.
+  if (g_frame.window) {
+    g_frame.window->SizeClient(g_settings.width, g_settings.height);
+    if (g_settings.fullscreen) g_frame.window->SetFullscreen(true);
+  }
+  // 7. The debug link.
+  report::OpenLink();
+  // 8. Input devices: keyboard, joystick, key filter table          -> input
+  // 9. Record file "$\global\Record.dat"                            -> script engine
+  // 10. Script API, constants, global input table                    -> script engine
+  // 11. Renderer and device, fonts                                   -> render
+  // 12. "$\Global\GameMain.script": compile, bind, OnStart, enable   -> script engine
+
+  // 13. The main loop.
+  RealClock real;
+  HeadlessClock virt;
+  LoopClock& clock = o.headless ? static_cast<LoopClock&>(virt) : real;
+  GameHooks hooks;
+  StepClock steps;
+  RunMainLoop(clock, hooks, steps, o.steps);
+
+  // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file).
+  g_frame.window.reset();
+  report::CloseLink();
+  if (!o.headless) platform::QuitVideo();
+  return 0;
+}

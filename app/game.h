@@ -1,0 +1,31 @@
+// The game program: start-up in its fixed order, the main loop, shutdown.
+#pragma once
+#include <cstdint>
+
+#include "app/options.h"
+#include "app/step_clock.h"
+
+// Runs the game on the current directory as its root; returns the exit code.
+int RunGame(const Options& o);
+
+// Where the loop reads time and waits. The real clock sleeps; the headless clock only
+// advances, so steps run back to back and every run is reproducible.
+struct LoopClock {
+  virtual ~LoopClock() = default;
+  virtual std::uint32_t Now() = 0;
+  virtual void Sleep1() = 0;
+};
+
+// The main loop proper, separated from the window so tests can drive it.
+struct LoopHooks {
+  virtual ~LoopHooks() = default;
+  virtual void PumpMessages() = 0;  // drain the window's messages
+  virtual void LogicStep() = 0;     // one step's updates (skipped while paused)
+  virtual void Render() = 0;        // one frame
+  virtual void RaisePriority(bool high) = 0;
+  virtual bool Quit() = 0;          // the quit message has been retrieved
+  virtual bool Paused() = 0;
+};
+
+// Runs until hooks.Quit() or maxSteps steps (negative: no limit); returns the steps run.
+long RunMainLoop(LoopClock& clock, LoopHooks& hooks, StepClock& steps, long maxSteps);

@@ -1,0 +1,25 @@
+// orvane: the game program.
+#include <cstdio>
+#include <string>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "platform/fs.h"
+
+int main(int argc, char** argv) {
+  Options o;
+  std::string error;
+  if (!ParseOptions(argc, argv, o, error)) {
+    std::fprintf(stderr, "orvane: %s\n%s", error.c_str(), UsageText());
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  if (!o.root.empty() && !platform::SetCurrentDirectory(o.root)) {
+    std::fprintf(stderr, "orvane: cannot enter game root '%s'\n", o.root.c_str());
+    return 2;
+  }
+  return RunGame(o);
+}

@@ -1,0 +1,69 @@
+#include "app/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--root") {
+      const char* v = value("--root");
+      if (!v) return false;
+      o.root = v;
+    } else if (a == "--steps") {
+      const char* v = value("--steps");
+      if (!v) return false;
+      char* end = nullptr;
+      errno = 0;
+      long n = std::strtol(v, &end, 10);
+      if (errno || !*v || *end || n < 0) {
+        error = "--steps needs a whole number >= 0, not '" + std::string(v) + "'";
+        return false;
+      }
+      o.steps = n;
+    } else if (a == "--screenshot") {
+      const char* v = value("--screenshot");
+      if (!v) return false;
+      o.screenshot = v;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--no-dialogs") {
+      o.noDialogs = true;
+    } else if (a == "--check") {
+      o.check = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else {
+      error = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  const char* env = std::getenv("ORVANE_NO_DIALOGS");
+  if (env && std::strcmp(env, "1") == 0) o.noDialogs = true;
+  if (o.headless) o.noDialogs = true;
+  return true;
+}
+
+const char* UsageText() {
+  return "usage: orvane [options]\n"
+         "Runs the game whose root folder is the current directory.\n"
+         "  --root DIR         use DIR as the game root\n"
+         "  --headless         no window, GPU, sound or dialogs; steps run back to back\n"
+         "  --steps N          quit after N logic steps\n"
+         "  --screenshot FILE  with --steps, write the last frame to FILE as PNG\n"
+         "  --no-dialogs       write reports to standard error instead of message boxes\n"
+         "                     (also ORVANE_NO_DIALOGS=1)\n"
+         "  --check            compile GameMain.script and every .script file, print the\n"
+         "                     load errors and exit non-zero if any script fails\n"
+         "  --help             this text\n"
+         "The debug link sends every report to 127.0.0.1:8212 (ORVANE_LINK_PORT picks another\n"
+         "port); orvane-monitor prints them.\n";
+}

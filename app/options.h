@@ -1,0 +1,17 @@
+// Command-line options of the game program.
+#pragma once
+#include <string>
+
+struct Options {
+  std::string root;        // --root DIR: made current before start-up
+  bool headless = false;   // --headless: no window, GPU, sound or dialogs; no sleeping
+  long steps = -1;         // --steps N: quit after N logic steps
+  bool noDialogs = false;  // --no-dialogs (or ORVANE_NO_DIALOGS=1)
+  std::string screenshot;  // --screenshot FILE: the last frame as PNG
+  bool check = false;      // --check: compile every script and report
+  bool help = false;
+};
+
+// False with a message in error on a bad command line.
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error);
+const char* UsageText();

@@ -1,0 +1,28 @@
+// Reports: message boxes whose text also goes to the debug link, and link-only messages.
+// All texts are GBK bytes.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace report {
+
+// Opens the debug link to 127.0.0.1 on port (default 8212, or ORVANE_LINK_PORT).
+void OpenLink();
+void CloseLink();
+// Lets queued link messages leave; the main loop calls it once a pass.
+void PumpLink();
+
+// A modal box (or its stand-in), then the text over the link.
+void MessageBox(std::string_view text, std::string_view caption);
+// Box captioned "global".
+void GlobalMessage(std::string_view text);
+// Box with "warning:" + text, captioned with the reporting manager's name.
+void Warning(std::string_view source, std::string_view text);
+// Box captioned with the reporting object's class name.
+void ObjectMessage(std::string_view className, std::string_view text);
+// "ArrayList Index Out Of Bounds" box captioned name1 + ":" + name2.
+void ListError(std::string_view name1, std::string_view name2, std::string_view text);
+// Over the link only.
+void LinkMessage(std::string_view text);
+
+}  // namespace report

@@ -1,0 +1,32 @@
+// The fixed 16 ms step cadence, kept free of any clock so tests can drive it.
+#pragma once
+#include <cstdint>
+
+struct StepClock {
+  static constexpr std::uint32_t kStep = 16;
+  static constexpr std::uint32_t kMaxLate = 32;
+  static constexpr std::uint32_t kRaiseWithin = 3;
+
+  std::uint32_t lastStep = 0;  // tick at which the last step was due
+
+  // Unsigned arithmetic: the tick counter's wrap yields a small positive value.
+  std::uint32_t Elapsed(std::uint32_t now) const { return now - lastStep; }
+  bool Due(std::uint32_t now) const { return Elapsed(now) >= kStep; }
+  // After a step: a step more than 32 ms late drops the backlog; otherwise the cadence
+  // holds and a late step is followed by a shorter wait.
+  void Stepped(std::uint32_t now) {
+    if (Elapsed(now) > kMaxLate) lastStep = now;
+    else lastStep += kStep;
+  }
+  // Fewer than 3 ms remain before the next step: time to raise the thread's priority.
+  bool NearlyDue(std::uint32_t now) const { return kStep - Elapsed(now) < kRaiseWithin; }
+};
+
+// Maps a client point to the virtual 640 x 480 screen of the UI.
+struct VirtualPoint { int x, y; };
+inline VirtualPoint MapToVirtual(int clientX, int clientY, int width, int height) {
+  auto x = static_cast<std::uint16_t>(clientX), y = static_cast<std::uint16_t>(clientY);
+  float vx = static_cast<float>((640.0 / width) * x);
+  float vy = static_cast<float>((480.0 / height) * y);
+  return {static_cast<int>(vx), static_cast<int>(vy)};
+}

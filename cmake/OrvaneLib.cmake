@@ -1,0 +1,20 @@
+# orvane_library(NAME SOURCES... [DEPS ...]): a static library of one subsystem folder.
+# Its public include root is the source tree top, so headers are included as "folder/file.h".
+function(orvane_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# orvane_test(NAME SOURCES... DEPS ...): one GoogleTest executable registered with CTest.
+function(orvane_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ORVANE_NO_DIALOGS=1;ORVANE_TEST_BIN=${CMAKE_RUNTIME_OUTPUT_DIRECTORY};ORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

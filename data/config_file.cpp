@@ -1,0 +1,267 @@
+#include "data/config_file.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+
+#include "app/paths.h"
+#include "app/report.h"
+#include "platform/fs.h"
+
+namespace {
+
+// "文件读取失败:" (file could not be read:)
+constexpr const char kReadFailed[] = "\xCE\xC4\xBC\xFE\xB6\xC1\xC8\xA1\xCA\xA7\xB0\xDC:";
+
+bool IsHeader(std::string_view t) { return !t.empty() && t.front() == '[' && t.back() == ']'; }
+
+// Splits a trimmed key line; false when it holds no '='.
+bool SplitKeyLine(std::string_view trimmed, std::string& key, std::string& value) {
+  std::size_t eq = trimmed.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = cfg::Trim(trimmed.substr(0, eq));
+  value = cfg::Trim(trimmed.substr(eq + 1));
+  return true;
+}
+
+}  // namespace
+
+void ConfigFile::Open(std::string_view p) {
+  path = std::string(p);
+  lines.clear();
+  sectionStart = 0;
+  sectionEnd = 0;
+  if (p.empty()) return;
+  std::string data;
+  if (!platform::ReadWholeFile(p, data)) {
+    report::GlobalMessage(std::string(kReadFailed) + path);
+    return;
+  }
+  std::size_t pos = 0;
+  if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;  // an editor's UTF-8 mark is not a key
+  while (pos < data.size()) {
+    std::size_t nl = data.find('\n', pos);
+    std::size_t end = nl == std::string::npos ? data.size() : nl;
+    std::size_t len = end - pos;
+    if (len > 0 && data[end - 1] == '\r') --len;
+    if (len > cfg::kMaxLine) break;  // an over-long line ends the file, silently
+    lines.emplace_back(data, pos, len);
+    if (nl == std::string::npos) break;
+    pos = nl + 1;
+  }
+}
+
+int ConfigFile::FindSection(std::string_view name) const {
+  std::string header = "[";
+  header += name;
+  header += ']';
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (cfg::EqualNoCase(lines[i], header)) return static_cast<int>(i + 1);
+  return -1;
+}
+
+int ConfigFile::SectionEnd(int start) const {
+  for (int i = start < 0 ? 0 : start; i < static_cast<int>(lines.size()); ++i) {
+    const std::string& l = lines[i];
+    if (l.find('[') != std::string::npos && l.find(']') != std::string::npos) return i - 1;
+  }
+  return static_cast<int>(lines.size()) - 1;
+}
+
+void ConfigFile::SelectSection(std::string_view name) {
+  sectionStart = FindSection(name);
+  if (sectionStart != -1) sectionEnd = SectionEnd(sectionStart);
+}
+
+std::string ConfigFile::GetString(std::string_view key) const {
+  if (sectionStart == -1 || sectionStart > sectionEnd) return {};
+  std::string k, v;
+  for (int i = sectionStart; i <= sectionEnd && i < static_cast<int>(lines.size()); ++i) {
+    std::string t = cfg::Trim(lines[i]);
+    if (t.empty() || !SplitKeyLine(t, k, v)) continue;
+    if (cfg::EqualNoCase(k, key)) return v;
+  }
+  return {};
+}
+
+std::int32_t ConfigFile::GetInt(std::string_view key) const { return cfg::LeadingInt(GetString(key)); }
+float ConfigFile::GetFloat(std::string_view key) const { return cfg::LeadingFloat(GetString(key)); }
+
+std::string ConfigFile::GetGlobalString(std::string_view key) const {
+  std::string k, v;
+  for (const std::string& l : lines) {
+    std::string t = cfg::Trim(l);
+    if (t.empty()) continue;
+    if (IsHeader(t)) return {};
+    if (SplitKeyLine(t, k, v) && cfg::EqualNoCase(k, key)) return v;
+  }
+  return {};
+}
+
+std::vector<std::string> ConfigFile::SectionNames() const {
+  std::vector<std::string> names;
+  for (const std::string& l : lines) {
+    std::string t = cfg::Trim(l);
+    if (IsHeader(t) && t.size() >= 2) names.push_back(t.substr(1, t.size() - 2));
+  }
+  return names;
+}
+
+std::vector<std::string> ConfigFile::SectionLines(std::string_view name) const {
+  std::vector<std::string> out;
+  if (name.empty()) {
+    for (const std::string& l : lines) {
+      if (!l.empty() && l[0] == '[') break;
+      out.push_back(l);
+    }
+    return out;
+  }
+  int start = FindSection(name);
+  if (start == -1) return out;
+  int end = SectionEnd(start);
+  for (int i = start; i <= end; ++i) out.push_back(lines[i]);
+  return out;
+}
+
+namespace cfg {
+
+std::string LowerCase(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string Trim(std::string_view s) {
+  std::size_t b = 0;
+  while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
+  s = s.substr(b);
+  std::size_t c = s.find("//");
+  if (c != std::string_view::npos) s = s.substr(0, c);
+  std::size_t e = s.size();
+  while (e > 0 && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == ';')) --e;
+  return std::string(s.substr(0, e));
+}
+
+std::string IntToText(std::int32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d", v);
+  return buf;
+}
+
+std::string FloatToText(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%f", static_cast<double>(v));
+  return buf;
+}
+
+namespace {
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+std::int32_t LeadingInt(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && IsCSpace(s[i])) ++i;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+  long long v = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    v = v * 10 + (s[i] - '0');
+    if (v > 1LL << 32) v = 1LL << 32;  // saturates below; keeps the loop overflow-free
+  }
+  if (neg) v = -v;
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<std::int32_t>(v);
+}
+
+float LeadingFloat(std::string_view s) {
+  // sign, digits, optional fraction, optional exponent; nothing else (no hex, no inf).
+  std::size_t i = 0;
+  while (i < s.size() && IsCSpace(s[i])) ++i;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+  std::size_t start = i, digits = 0;
+  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0.0f;
+  std::size_t end = i;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    if (j < s.size() && IsDigit(s[j])) {
+      while (j < s.size() && IsDigit(s[j])) ++j;
+      end = j;
+    }
+  }
+  double v = 0.0;
+  std::from_chars(s.data() + start, s.data() + end, v, std::chars_format::general);
+  return static_cast<float>(neg ? -v : v);
+}
+
+bool WriteLines(std::string_view path, const std::vector<std::string>& lines) {
+  std::string data;
+  for (const std::string& l : lines) {
+    data += l;
+    data += '\n';
+  }
+  return platform::WriteFileAtomic(path, data);
+}
+
+namespace {
+template <typename T, typename Read>
+int SplitNumbers(std::string_view text, T* out, int limit, Read read) {
+  int n = 0;
+  std::size_t pos = 0;
+  while (n < limit) {
+    std::size_t sep = text.find_first_of(",;", pos);
+    std::string_view piece = text.substr(pos, sep == std::string_view::npos ? std::string_view::npos : sep - pos);
+    out[n++] = read(piece);
+    if (sep == std::string_view::npos) break;
+    pos = sep + 1;
+  }
+  return n;
+}
+}  // namespace
+
+int NumberList(std::string_view text, float* out, int limit) { return SplitNumbers(text, out, limit, LeadingFloat); }
+int IntList(std::string_view text, std::int32_t* out, int limit) { return SplitNumbers(text, out, limit, LeadingInt); }
+
+std::uint32_t HexValue(std::string_view text) {
+  if (text.empty() || text.size() > 8) return 0;
+  std::uint32_t v = 0;
+  for (char c : text) {
+    std::uint32_t d = 0;
+    if (c >= '0' && c <= '9') d = static_cast<std::uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f') d = static_cast<std::uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') d = static_cast<std::uint32_t>(c - 'A' + 10);
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+ConfigFile OpenDataFile(std::string_view path) {
+  std::string full = paths::Resolve(path);
+  std::string dir = paths::DirectoryPart(full);
+  if (dir.empty()) return ConfigFile(full);
+  paths::ChangeDirectory(dir);
+  return ConfigFile(paths::FilePart(full));
+}
+
+}  // namespace cfg

@@ -1,0 +1,53 @@
+// ConfigFile: the reader of every section/key=value text file of the game.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ConfigFile {
+ public:
+  ConfigFile() = default;
+  // Reads every line at once; an empty path gives an empty reader and no report.
+  explicit ConfigFile(std::string_view path) { Open(path); }
+  void Open(std::string_view path);
+
+  int FindSection(std::string_view name) const;     // line after the header, or -1
+  int SectionEnd(int start) const;                  // last line of the section at start
+  void SelectSection(std::string_view name);
+  std::string GetString(std::string_view key) const;        // current section
+  std::int32_t GetInt(std::string_view key) const;
+  float GetFloat(std::string_view key) const;
+  std::string GetGlobalString(std::string_view key) const;  // before the first header
+  std::vector<std::string> SectionNames() const;
+  std::vector<std::string> SectionLines(std::string_view name) const;
+
+  std::string path;
+  std::vector<std::string> lines;
+  int sectionStart = 0;
+  int sectionEnd = 0;
+};
+
+namespace cfg {
+
+constexpr std::size_t kMaxLine = 511;
+
+std::string LowerCase(std::string_view s);
+std::string Trim(std::string_view s);
+bool EqualNoCase(std::string_view a, std::string_view b);
+std::string IntToText(std::int32_t v);
+std::string FloatToText(float v);
+std::int32_t LeadingInt(std::string_view s);   // C atoi rule
+float LeadingFloat(std::string_view s);        // C atof rule, stored as float
+// Writes each line followed by "\n", replacing the file atomically. False on failure.
+bool WriteLines(std::string_view path, const std::vector<std::string>& lines);
+// Splits at ',' and ';' into out[0..limit); returns how many were stored.
+int NumberList(std::string_view text, float* out, int limit);
+int IntList(std::string_view text, std::int32_t* out, int limit);
+std::uint32_t HexValue(std::string_view text);
+
+// The loader's open sequence: resolve "$", make the file's directory current, open the
+// bare name.
+ConfigFile OpenDataFile(std::string_view path);
+
+}  // namespace cfg
