@@ -1,0 +1,131 @@
+#include "world/motion/angle_interpolator.h"
+
+#include <cstdint>
+
+using motion::kNoLimit;
+
+namespace {
+float Limit(float v, float limit) {
+  if (limit >= kNoLimit) return v;
+  if (v > limit) return limit;
+  if (v < -limit) return -limit;
+  return v;
+}
+// The integer N*N/2 of an ease move, taken as a float; 0 for moves too short to ease.
+float EaseDivisor(int n) { return static_cast<float>(std::int64_t{n} * n / 2); }
+}  // namespace
+
+void AngleInterpolator::SetAngle(float value) {
+  mode = 0;
+  speed = 0;
+  accelerate = 0;
+  angle = motion::WrapChannel(value, wrapPeriod, halfPeriod);
+}
+
+void AngleInterpolator::Approach(float to) { angle = to - motion::WrapPi(to - angle); }
+
+void AngleInterpolator::StartLinear(float to, int n) {
+  Approach(to);
+  mode = 1;
+  counter = 0;
+  stepCount = n;
+  target = to;
+  accelerate = 0;
+  speed = n > 0 ? (to - angle) / static_cast<float>(n) : 0.0f;
+}
+
+void AngleInterpolator::StartSpring(float to, int n) {
+  Approach(to);
+  mode = 2;
+  counter = 0;
+  target = to;
+  speed = 0;
+  stepCount = n;
+  if (maxSpeed <= 0) maxSpeed = kNoLimit;
+  if (maxAccelerate <= 0) maxAccelerate = kNoLimit;
+}
+
+void AngleInterpolator::StartEase(float to, int n) {
+  Approach(to);
+  mode = 3;
+  target = to;
+  speed = 0;
+  start = angle;
+  stepCount = n;
+  counter = 0;
+  float k = EaseDivisor(n);
+  easeCoefficient = k != 0 ? (to - angle) / k : 0.0f;
+}
+
+void AngleInterpolator::StartSteer(float to, int n) {
+  Approach(to);
+  mode = 4;
+  counter = 0;
+  stepCount = n;
+  target = to;
+}
+
+void AngleInterpolator::StartFree(float s) {
+  mode = 5;
+  speed = s;
+  counter = 0;
+}
+
+void AngleInterpolator::SpringStep(bool stopAtEnd) {
+  ++counter;
+  if (counter >= stepCount) {
+    angle = motion::WrapChannel(angle, wrapPeriod, halfPeriod);
+    mode = 0;
+    if (stopAtEnd) speed = 0;
+    return;
+  }
+  accelerate = Limit((target - angle) * distanceDecay - speed, maxAccelerate);
+  speed = Limit(speed + accelerate, maxSpeed);
+  angle += speed;
+}
+
+void AngleInterpolator::Step() {
+  switch (mode) {
+    case 1:
+      ++counter;
+      if (counter >= stepCount) {
+        mode = 0;
+        angle = motion::WrapChannel(target, wrapPeriod, halfPeriod);
+      } else {
+        angle += speed;
+      }
+      break;
+    case 2:
+      SpringStep(false);
+      break;
+    case 3: {
+      ++counter;
+      if (counter >= stepCount) {
+        mode = 0;
+        angle = motion::WrapChannel(angle, wrapPeriod, halfPeriod);
+        break;
+      }
+      float c = static_cast<float>(counter);
+      float old = angle;
+      if (counter <= stepCount / 2) {
+        angle = start + c * c * easeCoefficient;
+      } else {
+        float r = static_cast<float>(stepCount - counter);
+        angle = target - r * r * easeCoefficient;
+      }
+      float oldSpeed = speed;
+      speed = angle - old;
+      accelerate = speed - oldSpeed;
+      break;
+    }
+    case 4:
+      SpringStep(true);
+      break;
+    case 5:
+      speed = Limit((speed + accelerate) * (1.0f - speedDecay), maxSpeed);
+      angle = motion::WrapChannel(angle + speed, wrapPeriod, halfPeriod);
+      break;
+    default:
+      break;
+  }
+}

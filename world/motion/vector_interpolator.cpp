@@ -1,0 +1,52 @@
+#include "world/motion/vector_interpolator.h"
+
+#include "app/report.h"
+#include "world/motion/motion_math.h"
+
+void VectorInterpolator::StartLinear(const Vector3& from, const Vector3& to, int n) {
+  mode = 1;
+  start = current = from;
+  target = to;
+  stepCount = n;
+  counter = 0;
+  velocity = n > 0 ? motion::Divide(to - from, static_cast<float>(n)) : Vector3{};
+}
+
+void VectorInterpolator::StartChase(const Vector3& from, const Vector3& to, float g,
+                                    float maxV, float maxA, int n) {
+  mode = 2;
+  start = current = from;
+  target = to;
+  gain = g;
+  if (maxV <= 0) report::GlobalMessage("\xB2\xE5\xD6\xB5\xC6\xF7\xB5\xC4\xD7\xEE\xB4\xF3\xCB\xD9\xB6\xC8\xD6\xBB\xC4\xDC\xCE\xAA\xD5\xFD");  // 插值器的最大速度只能为正
+  maxSpeed = maxV;
+  maxAccelerate = maxA <= 0 ? 9999.0f : maxA;
+  stepCount = n;
+  counter = 0;
+}
+
+void VectorInterpolator::Step() {
+  if (mode == 1) {
+    ++counter;
+    if (counter >= stepCount) {
+      current = target;
+      velocity = {};
+      counter = stepCount;  // keeps the counter from running away while idle at the end
+    } else {
+      current += velocity;
+    }
+  } else if (mode == 2) {
+    ++counter;
+    if (counter >= stepCount) {
+      current = target;
+      counter = stepCount;
+      return;
+    }
+    Vector3 a = (target - current) * gain - velocity;
+    if (Length(a) >= maxAccelerate) a = motion::WithLength(a, maxAccelerate);
+    velocity += a;
+    if (Length(velocity) > maxSpeed) velocity = motion::WithLength(velocity, maxSpeed);
+    ++counter;
+    current += velocity;
+  }
+}
