@@ -1,0 +1,336 @@
+#include "platform/font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "platform/text.h"
+
+namespace platform {
+namespace {
+
+// --- GBK decoding table -------------------------------------------------------------
+
+constexpr int kTrailCount = 0xFF - 0x40;  // trail bytes 0x40..0xFE
+
+struct GbkTable {
+  std::array<char16_t, 126 * kTrailCount> map{};  // 0 = no character
+  GbkTable() {
+    iconv_t cd = iconv_open("UTF-16LE", "GBK");
+    if (cd == iconv_t(-1)) return;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      for (int trail = 0x40; trail <= 0xFE; ++trail) {
+        if (trail == 0x7F) continue;
+        char in[2] = {char(lead), char(trail)};
+        unsigned char out[4] = {};
+        char* ip = in;
+        char* op = reinterpret_cast<char*>(out);
+        size_t il = 2, ol = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &ip, &il, &op, &ol) != size_t(-1) && il == 0 && ol == 2)
+          map[(lead - 0x81) * kTrailCount + (trail - 0x40)] = char16_t(out[0] | (out[1] << 8));
+      }
+    }
+    iconv_close(cd);
+  }
+};
+
+const GbkTable& Gbk() {
+  static const GbkTable table;
+  return table;
+}
+
+// --- FreeType and fontconfig --------------------------------------------------------
+
+FT_Library Library() {
+  struct Holder {
+    FT_Library lib = nullptr;
+    Holder() { FT_Init_FreeType(&lib); }
+    ~Holder() { if (lib) FT_Done_FreeType(lib); }
+  };
+  static Holder holder;
+  return holder.lib;
+}
+
+bool FontConfigReady() {
+  static const bool ok = FcInit() == FcTrue;
+  return ok;
+}
+
+std::string LowerAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return r;
+}
+
+// Windows Chinese face names written in ASCII: their closest face is a Chinese one.
+bool IsChineseFamily(std::string_view utf8) {
+  static constexpr std::string_view kNames[] = {
+      "simsun", "nsimsun", "simhei", "kaiti", "kaiti_gb2312", "fangsong", "fangsong_gb2312",
+      "microsoft yahei", "dengxian", "mingliu", "pmingliu", "ms song", "ms hei", "youyuan", "lisu"};
+  for (unsigned char c : utf8)
+    if (c >= 0x80) return true;
+  const std::string lower = LowerAscii(utf8);
+  return std::find(std::begin(kNames), std::end(kNames), lower) != std::end(kNames);
+}
+
+struct Match {
+  std::string file;
+  int index = 0;
+  std::string family;  // first family name of the face
+  bool exact = false;
+  bool embolden = false;  // fontconfig's synthetic bold and oblique for this request
+  double shear = 0;
+};
+
+// fontconfig's best face for a family, weight and slant; the family may be empty
+// (then lang alone picks). Empty file when nothing is installed.
+Match FindFace(const std::string& family, int weight, bool italic, const char* lang) {
+  Match m;
+  if (!FontConfigReady()) return m;
+  FcPattern* pat = FcPatternCreate();
+  if (!family.empty())
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddDouble(pat, FC_WEIGHT, FcWeightFromOpenTypeDouble(weight));
+  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  if (lang) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* font = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (!font) return m;
+  FcChar8* s = nullptr;
+  if (FcPatternGetString(font, FC_FILE, 0, &s) == FcResultMatch) m.file = reinterpret_cast<char*>(s);
+  FcPatternGetInteger(font, FC_INDEX, 0, &m.index);
+  const std::string wanted = LowerAscii(family);
+  for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &s) == FcResultMatch; ++i) {
+    if (i == 0) m.family = reinterpret_cast<char*>(s);
+    if (!wanted.empty() && LowerAscii(reinterpret_cast<char*>(s)) == wanted) m.exact = true;
+  }
+  FcBool embolden = FcFalse;
+  if (FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) m.embolden = embolden;
+  FcMatrix* matrix = nullptr;
+  if (FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix) m.shear = matrix->xy;
+  FcPatternDestroy(font);
+  return m;
+}
+
+const Match& CjkFallback() {
+  static const Match m = FindFace("", 400, false, "zh-cn");
+  return m;
+}
+
+// Sizes face so that its Windows cell (win ascent + win descent, else hhea) is
+// cellHeight pixels; returns the ascent in pixels.
+int SizeFace(FT_Face face, int cellHeight) {
+  double asc = face->ascender, desc = -face->descender;
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+    asc = os2->usWinAscent;
+    desc = os2->usWinDescent;
+  }
+  if (asc + desc <= 0) {
+    asc = face->units_per_EM * 0.8;
+    desc = face->units_per_EM * 0.2;
+  }
+  const double em = cellHeight * face->units_per_EM / (asc + desc);
+  FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72);
+  return int(std::lround(asc * cellHeight / (asc + desc)));
+}
+
+// Average character width at the current size: OS/2's figure when it is plausible for
+// Latin text, else the mean advance of the lower-case letters.
+double NaturalWidth(FT_Face face) {
+  const double pxPerUnit = face->size->metrics.x_ppem / double(face->units_per_EM);
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      os2 && os2->xAvgCharWidth > 0 && os2->xAvgCharWidth < face->units_per_EM * 0.6)
+    return os2->xAvgCharWidth * pxPerUnit;
+  double sum = 0;
+  int n = 0;
+  for (char c = 'a'; c <= 'z'; ++c) {
+    const FT_UInt g = FT_Get_Char_Index(face, FT_ULong(c));
+    if (g && FT_Load_Glyph(face, g, FT_LOAD_NO_HINTING) == 0) {
+      sum += face->glyph->advance.x / 64.0;
+      ++n;
+    }
+  }
+  return n ? sum / n : face->size->metrics.x_ppem * 0.5;
+}
+
+FT_Face OpenFtFace(const Match& m) {
+  FT_Face face = nullptr;
+  if (m.file.empty() || !Library()) return nullptr;
+  if (FT_New_Face(Library(), m.file.c_str(), m.index, &face) != 0) return nullptr;
+  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  return face;
+}
+
+}  // namespace
+
+char32_t NextGbkCodePoint(std::string_view text, std::size_t& pos) {
+  const unsigned char b = static_cast<unsigned char>(text[pos++]);
+  if (b < 0x80) return b;
+  if (b == 0x80) return 0x20AC;
+  if (b == 0xFF || pos >= text.size()) return 0xFFFD;
+  const unsigned char t = static_cast<unsigned char>(text[pos]);
+  if (t < 0x40 || t == 0x7F || t == 0xFF) return 0xFFFD;  // not a trail byte: leave it
+  ++pos;
+  const char16_t c = Gbk().map[(b - 0x81) * kTrailCount + (t - 0x40)];
+  return c ? c : 0xFFFD;
+}
+
+std::string MatchFontFile(std::string_view gbkFamily, bool* exact) {
+  const std::string family = GbkToUtf8(gbkFamily);
+  const Match m = FindFace(family, 400, false, IsChineseFamily(family) ? "zh-cn" : nullptr);
+  if (exact) *exact = m.exact;
+  return m.file;
+}
+
+struct FontFace::Impl {
+  FT_Face face = nullptr;
+  FT_Face fallback = nullptr;
+  bool fallbackTried = false;
+  std::string family;
+  bool substitute = false;
+  int lineHeight = 0;
+  int cellHeight = 0;
+  int ascent = 0;
+  FT_Matrix matrix{0x10000, 0, 0, 0x10000};
+  bool embolden = false;
+  std::vector<std::uint8_t> scratch;
+
+  ~Impl() {
+    if (fallback) FT_Done_Face(fallback);
+    if (face) FT_Done_Face(face);
+  }
+
+  FT_Face Fallback() {
+    if (!fallbackTried) {
+      fallbackTried = true;
+      const Match& m = CjkFallback();
+      if (!m.file.empty()) {
+        fallback = OpenFtFace(m);
+        if (fallback) {
+          SizeFace(fallback, cellHeight);
+          FT_Set_Transform(fallback, &matrix, nullptr);
+        }
+      }
+    }
+    return fallback;
+  }
+};
+
+FontFace::FontFace() = default;
+FontFace::~FontFace() = default;
+FontFace::FontFace(FontFace&&) noexcept = default;
+FontFace& FontFace::operator=(FontFace&&) noexcept = default;
+
+bool FontFace::Open(const FontDesc& desc) {
+  impl_.reset();
+  const std::string family = GbkToUtf8(desc.face);
+  const int weight = desc.weight <= 0 ? 400 : std::clamp(desc.weight, 1, 1000);
+  Match m = FindFace(family, weight, desc.italic, IsChineseFamily(family) ? "zh-cn" : nullptr);
+  FT_Face face = OpenFtFace(m);
+  if (!face) return false;
+  auto impl = std::make_unique<Impl>();
+  impl->face = face;
+  impl->family = m.family;
+  impl->substitute = !m.exact;
+  // A negative height is the em height; 0 asks for the default size.
+  int cell = desc.height == 0 ? 16 : std::abs(desc.height);
+  impl->ascent = SizeFace(face, cell);
+  if (desc.height < 0) {
+    FT_Set_Char_Size(face, 0, cell * 64, 72, 72);
+    cell = int(std::lround((face->size->metrics.ascender - face->size->metrics.descender) / 64.0));
+    impl->ascent = int(std::lround(face->size->metrics.ascender / 64.0));
+  }
+  impl->cellHeight = cell;
+  impl->lineHeight = cell;
+  double scaleX = 1.0;
+  if (desc.width != 0) {
+    const double natural = NaturalWidth(face);
+    if (natural > 0) scaleX = std::abs(desc.width) / natural;
+  }
+  const double shear = desc.italic ? m.shear : 0.0;
+  impl->matrix = FT_Matrix{FT_Fixed(std::lround(scaleX * 0x10000)), FT_Fixed(std::lround(shear * 0x10000)), 0,
+                           0x10000};
+  FT_Set_Transform(face, &impl->matrix, nullptr);
+  impl->embolden = m.embolden;
+  impl_ = std::move(impl);
+  return true;
+}
+
+bool FontFace::IsOpen() const { return impl_ != nullptr; }
+
+const std::string& FontFace::Family() const {
+  static const std::string none;
+  return impl_ ? impl_->family : none;
+}
+
+bool FontFace::IsSubstitute() const { return impl_ && impl_->substitute; }
+int FontFace::LineHeight() const { return impl_ ? impl_->lineHeight : 0; }
+int FontFace::Ascent() const { return impl_ ? impl_->ascent : 0; }
+
+bool FontFace::HasGlyph(char32_t cp) const {
+  return impl_ && FT_Get_Char_Index(impl_->face, cp) != 0;
+}
+
+bool FontFace::Rasterise(char32_t cp, GlyphImage& out) {
+  out = GlyphImage{};
+  if (!impl_) return false;
+  if (cp < 0x20) return true;  // control characters take no room
+  FT_Face face = impl_->face;
+  FT_UInt index = FT_Get_Char_Index(face, cp);
+  if (index == 0) {
+    if (FT_Face fb = impl_->Fallback()) {
+      if (FT_UInt i = FT_Get_Char_Index(fb, cp)) {
+        face = fb;
+        index = i;
+      }
+    }
+  }
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return true;
+  FT_GlyphSlot slot = face->glyph;
+  if (impl_->embolden) FT_GlyphSlot_Embolden(slot);
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+    return true;
+  out.advance = int((slot->advance.x + 32) >> 6);
+  const FT_Bitmap& bm = slot->bitmap;
+  out.width = int(bm.width);
+  out.height = int(bm.rows);
+  out.left = slot->bitmap_left;
+  out.top = slot->bitmap_top;
+  if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.num_grays == 256 && bm.pitch >= 0) {
+    out.pixels = bm.buffer;
+    out.pitch = bm.pitch;
+    return true;
+  }
+  // Mono strikes or other gray levels: expand to 8-bit coverage.
+  auto& s = impl_->scratch;
+  s.assign(std::size_t(out.width) * out.height, 0);
+  for (int y = 0; y < out.height; ++y) {
+    const std::uint8_t* row = bm.buffer + std::ptrdiff_t(y) * bm.pitch;
+    for (int x = 0; x < out.width; ++x) {
+      unsigned v = 0;
+      if (bm.pixel_mode == FT_PIXEL_MODE_MONO) v = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0;
+      else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.num_grays > 1) v = row[x] * 255u / (bm.num_grays - 1);
+      s[std::size_t(y) * out.width + x] = std::uint8_t(v);
+    }
+  }
+  out.pixels = s.data();
+  out.pitch = out.width;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// Image files decoded to 8-bit RGBA, top row first. The engine never parses image
+// formats itself; whatever stb_image reads (BMP, PNG, TGA, JPEG, GIF, PSD, HDR, PIC,
+// PNM) plus uncompressed and DXT-compressed DDS is accepted.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+};
+
+// Reads an engine path (GBK, '\' or '/'). False, with out emptied, when the file is
+// missing or not a readable image.
+bool LoadImageFile(std::string_view enginePath, Image& out);
+bool DecodeImage(const void* bytes, std::size_t size, Image& out);
+
+}  // namespace platform
