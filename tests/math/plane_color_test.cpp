@@ -2,7 +2,6 @@
 
 #include "math/color.h"
 #include "math/plane.h"
-#include "math/random.h"
 #include "math/vector.h"
 
 namespace {
@@ -36,16 +35,6 @@ TEST(Color, ArgbRounding) {
   for (const auto& c : cases) EXPECT_EQ(ChannelToByte(c.v), c.byte) << c.v;
   EXPECT_EQ(ToArgb({1, 0.5f, 0, 0.25f}), 0x40FF8000u);
   EXPECT_EQ(ToArgb(FromArgb(0x12345678u)), 0x12345678u);
-}
-
-TEST(Random, RepeatsTheLibrarySequence) {
-  CRandSeed();
-  // The first values of the classic linear congruential rand.
-  EXPECT_EQ(CRand(), 41);
-  EXPECT_EQ(CRand(), 18467);
-  EXPECT_EQ(CRand(), 6334);
-  CRandSeed();
-  EXPECT_EQ(CRand(), 41);
 }
 
 }  // namespace

@@ -1,0 +1,884 @@
+// The OpenGL 3.3 core device. Every frame is drawn into an off-screen back buffer of the
+// configured size (colour + depth-stencil), so the picture does not depend on the window's
+// pixel format or size; Present copies it to the window and swaps. All targets are drawn
+// upside down in GL terms so that texture row 0 is the top of the picture everywhere.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/gfx/device_base.h"
+#include "platform/gfx/gl_shaders.h"
+#include "platform/window.h"
+
+namespace gfx {
+namespace {
+
+constexpr size_t kStreamVertexBytes = 4u << 20;
+constexpr size_t kStreamIndexBytes = 1u << 20;
+
+GLenum ToGl(Blend b) {
+  switch (b) {
+    case Blend::Zero: return GL_ZERO;
+    case Blend::One: return GL_ONE;
+    case Blend::SrcAlpha: return GL_SRC_ALPHA;
+    case Blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case Blend::SrcColor: return GL_SRC_COLOR;
+    case Blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case Blend::DestAlpha: return GL_DST_ALPHA;
+    case Blend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+  }
+  return GL_ONE;
+}
+
+GLenum ToGl(Compare c) {
+  static const GLenum k[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+  return k[static_cast<int>(c)];
+}
+
+GLenum ToGl(StencilOp o) {
+  static const GLenum k[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+  return k[static_cast<int>(o)];
+}
+
+GLenum ToGl(Primitive p) {
+  return p == Primitive::TriangleList ? GL_TRIANGLES : p == Primitive::TriangleStrip ? GL_TRIANGLE_STRIP : GL_LINES;
+}
+
+int IndexCount(Primitive p, int primitives) {
+  return p == Primitive::TriangleList ? primitives * 3 : p == Primitive::TriangleStrip ? primitives + 2 : primitives * 2;
+}
+
+int Triangles(Primitive p, int primitives) { return p == Primitive::LineList ? 0 : primitives; }
+
+void SetColor(GLint loc, uint32_t argb) {
+  Color4 c = FromArgb(argb);
+  glUniform4f(loc, c.r, c.g, c.b, c.a);
+}
+
+void SetColor(GLint loc, const Color4& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+
+GLuint Compile(GLenum kind, const std::string& src, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glBindAttribLocation(p, 0, "a_pos");
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+// Colour texture with a depth-stencil renderbuffer and the framebuffer joining them.
+struct Target {
+  GLuint fbo = 0, depth = 0;
+  bool Create(GLuint colorTex, int w, int h) {
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    // D24S8 first, then 16-bit depth alone.
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  void Release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = depth = 0;
+  }
+};
+
+struct TextureRec {
+  GLuint tex = 0;
+  int w = 0, h = 0;
+  Target target;  // render targets only
+};
+
+struct BufferRec {
+  GLuint buf = 0;
+  size_t bytes = 0;
+  bool index = false, dynamic = false;
+};
+
+struct ProgramRec {
+  GLuint prog = 0;
+  GLint flipY = -1;
+  std::vector<ProgramConstant> constants;
+};
+
+struct FixedUniforms {
+  GLint worldView, proj, normalMat, flipY, fogUsesW, lighting, normalize, hasColor, specularOn;
+  GLint globalAmbient, matDiffuse, matAmbient, matSpecular, matEmissive, matPower;
+  GLint lightCount, lightType, lightPos, lightDir, lightDiffuse, lightSpecular, lightAmbient;
+  GLint lightAtten, lightSpot;
+  GLint tex0, hasTex, colorOp, alphaOp, alphaTest, alphaFunc, alphaRef, fog, fogColor, fogStart, fogEnd;
+  GLint specularOnPixel;
+};
+
+class GlDevice final : public DeviceBase {
+ public:
+  GlDevice(SDL_Window* window, bool ownsWindow, const DeviceDesc& d)
+      : DeviceBase(d), window_(window), ownsWindow_(ownsWindow) {}
+  ~GlDevice() override;
+
+  bool Init(std::string& error);
+
+  void Clear(bool target, bool depth, bool stencil, uint32_t argb, float z, uint8_t s) override;
+  bool Present() override;
+  bool ReadPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
+
+  Texture CreateTexture(int w, int h, std::span<const uint8_t> rgba) override;
+  void UpdateTexture(Texture t, int x, int y, int w, int h, std::span<const uint8_t> rgba) override;
+  Texture CreateRenderTarget(int w, int h) override;
+  void DestroyTexture(Texture t) override;
+  bool TextureSize(Texture t, int& w, int& h) const override;
+  void SetRenderTarget(Texture t) override;
+  void SetTexture(int stage, Texture t) override;
+
+  Buffer CreateVertexBuffer(size_t bytes, bool dynamic, const void* data) override;
+  Buffer CreateIndexBuffer(size_t count, bool dynamic, const uint16_t* data) override;
+  void UpdateBuffer(Buffer b, size_t offset, const void* data, size_t bytes) override;
+  void DestroyBuffer(Buffer b) override;
+
+  void DrawIndexed(Primitive p, Layout layout, Buffer vb, Buffer ib, int vertexCount, int firstIndex,
+                   int primitiveCount) override;
+  void Draw(Primitive p, Layout layout, Buffer vb, int firstVertex, int primitiveCount) override;
+  void DrawUser(Primitive p, Layout layout, const void* vertices, int vertexCount,
+                std::span<const uint16_t> indices) override;
+
+  Program CreateProgram(const std::string& vs, const std::string& fs, std::string& error) override;
+  void DestroyProgram(Program p) override;
+  const std::vector<ProgramConstant>& Constants(Program p) const override;
+  void SetProgram(Program p) override;
+  void SetConstantFloat(Program p, int location, float v) override;
+  void SetConstantVector(Program p, int location, const float v[4]) override;
+  void SetConstantMatrix(Program p, int location, const Matrix& m) override;
+  void SetSamplerStage(Program p, int location, int stage) override;
+
+ private:
+  TextureRec* FindTexture(Texture t) {
+    return t.id && t.id <= textures_.size() && textures_[t.id - 1].tex ? &textures_[t.id - 1] : nullptr;
+  }
+  const TextureRec* FindTexture(Texture t) const { return const_cast<GlDevice*>(this)->FindTexture(t); }
+  BufferRec* FindBuffer(Buffer b) {
+    return b.id && b.id <= buffers_.size() && buffers_[b.id - 1].buf ? &buffers_[b.id - 1] : nullptr;
+  }
+  ProgramRec* FindProgram(Program p) {
+    return p.id && p.id <= programs_.size() && programs_[p.id - 1].prog ? &programs_[p.id - 1] : nullptr;
+  }
+  bool UseProgram(Program p);  // glUseProgram only when it changes
+  void BindVertices(GLuint buf, Layout layout);
+  void BindIndices(GLuint buf);
+  void Prepare(Layout layout);  // state and uniforms before a draw
+  void ApplyFixedUniforms(Layout layout);
+  void ApplyGlState();
+  void BindTargetFramebuffer();
+
+  SDL_Window* window_;
+  bool ownsWindow_;
+  SDL_GLContext context_ = nullptr;
+  GLuint vao_ = 0, fixedProgram_ = 0, samplers_[kMaxStages] = {};
+  FixedUniforms u_{};
+  GLuint backColor_ = 0;
+  Target back_;
+  GLuint streamVb_ = 0, streamIb_ = 0;
+  size_t streamVbSize_ = kStreamVertexBytes, streamIbSize_ = kStreamIndexBytes;
+  size_t streamVbPos_ = 0, streamIbPos_ = 0;
+  std::vector<TextureRec> textures_;
+  std::vector<BufferRec> buffers_;
+  std::vector<ProgramRec> programs_;
+  Texture target_{}, stageTex_[kMaxStages];
+  Program program_{};
+  GLuint usedProgram_ = 0, boundVb_ = ~0u, boundIb_ = ~0u;
+  Layout boundLayout_ = Layout::PT;
+  bool fixedColorLayout_ = false;
+  int fixedLayoutSeen_ = -1;
+};
+
+GlDevice::~GlDevice() {
+  if (context_) {
+    for (auto& t : textures_) {
+      if (t.tex) glDeleteTextures(1, &t.tex);
+      t.target.Release();
+    }
+    for (auto& b : buffers_)
+      if (b.buf) glDeleteBuffers(1, &b.buf);
+    for (auto& p : programs_)
+      if (p.prog) glDeleteProgram(p.prog);
+    back_.Release();
+    glDeleteTextures(1, &backColor_);
+    glDeleteBuffers(1, &streamVb_);
+    glDeleteBuffers(1, &streamIb_);
+    glDeleteSamplers(kMaxStages, samplers_);
+    glDeleteProgram(fixedProgram_);
+    glDeleteVertexArrays(1, &vao_);
+    SDL_GL_DeleteContext(context_);
+  }
+  if (ownsWindow_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+bool GlDevice::Init(std::string& error) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("GL context: ") + SDL_GetError();
+    return false;
+  }
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is not available";
+    return false;
+  }
+  SDL_GL_SetSwapInterval(0);  // present immediately, no vertical sync
+
+  fixedProgram_ = Link(glsl::kFixedVertex, glsl::kFixedPixel, error);
+  if (!fixedProgram_) return false;
+  auto loc = [&](const char* n) { return glGetUniformLocation(fixedProgram_, n); };
+  u_ = {loc("u_worldView"), loc("u_proj"), loc("u_normalMat"), loc("u_flipY"), loc("u_fogUsesW"),
+        loc("u_lighting"), loc("u_normalize"), loc("u_hasColor"), loc("u_specularOn"),
+        loc("u_globalAmbient"), loc("u_matDiffuse"), loc("u_matAmbient"), loc("u_matSpecular"),
+        loc("u_matEmissive"), loc("u_matPower"), loc("u_lightCount"), loc("u_lightType"),
+        loc("u_lightPos"), loc("u_lightDir"), loc("u_lightDiffuse"), loc("u_lightSpecular"),
+        loc("u_lightAmbient"), loc("u_lightAtten"), loc("u_lightSpot"), loc("u_tex0"), loc("u_hasTex"),
+        loc("u_colorOp"), loc("u_alphaOp"), loc("u_alphaTest"), loc("u_alphaFunc"), loc("u_alphaRef"),
+        loc("u_fog"), loc("u_fogColor"), loc("u_fogStart"), loc("u_fogEnd"), -1};
+  glUseProgram(fixedProgram_);
+  usedProgram_ = fixedProgram_;
+  glUniform1i(u_.tex0, 0);
+  glUniform1f(u_.flipY, -1.0f);
+
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  // Attributes a layout lacks read these constants.
+  glVertexAttrib3f(1, 0, 0, 0);
+  glVertexAttrib4f(2, 1, 1, 1, 1);
+  glVertexAttrib2f(3, 0, 0);
+
+  glGenSamplers(kMaxStages, samplers_);
+  glGenBuffers(1, &streamVb_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVb_);
+  glBufferData(GL_ARRAY_BUFFER, streamVbSize_, nullptr, GL_STREAM_DRAW);
+  glGenBuffers(1, &streamIb_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIb_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, streamIbSize_, nullptr, GL_STREAM_DRAW);
+  boundIb_ = streamIb_;
+
+  glGenTextures(1, &backColor_);
+  glBindTexture(GL_TEXTURE_2D, backColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, backWidth_, backHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  if (!back_.Create(backColor_, backWidth_, backHeight_)) {
+    error = "back buffer cannot be created";
+    return false;
+  }
+  BindTargetFramebuffer();
+  dirty_ = kDirtyAll;
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = "OpenGL error " + std::to_string(e) + " while setting up";
+    return false;
+  }
+  return true;
+}
+
+void GlDevice::BindTargetFramebuffer() {
+  TextureRec* t = FindTexture(target_);
+  glBindFramebuffer(GL_FRAMEBUFFER, t ? t->target.fbo : back_.fbo);
+  glViewport(0, 0, Width(), Height());
+}
+
+void GlDevice::Clear(bool target, bool depth, bool stencil, uint32_t argb, float z, uint8_t s) {
+  GLbitfield bits = 0;
+  if (target) {
+    Color4 c = FromArgb(argb);
+    glClearColor(c.r, c.g, c.b, c.a);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    glClearDepth(z);
+    glDepthMask(GL_TRUE);
+    bits |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (stencil) {
+    glClearStencil(s);
+    glStencilMask(0xFF);
+    bits |= GL_STENCIL_BUFFER_BIT;
+  }
+  if (bits) glClear(bits);
+  dirty_ |= kDirtyDepth | kDirtyStencil;
+}
+
+bool GlDevice::Present() {
+  EndFrameStats();
+  if (!window_) return true;
+  int ww = 0, wh = 0;
+  SDL_GL_GetDrawableSize(window_, &ww, &wh);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, back_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  // Our rows run top-down; the window's run bottom-up.
+  glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  SDL_ClearError();
+  SDL_GL_SwapWindow(window_);
+  bool ok = glGetError() == GL_NO_ERROR && SDL_GetError()[0] == 0;
+  BindTargetFramebuffer();
+  streamVbPos_ = streamIbPos_ = 0;
+  return ok;
+}
+
+bool GlDevice::ReadPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
+  if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > Width() || y + h > Height()) return false;
+  rgba.resize(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return glGetError() == GL_NO_ERROR;
+}
+
+Texture GlDevice::CreateTexture(int w, int h, std::span<const uint8_t> rgba) {
+  if (w <= 0 || h <= 0) return {};
+  if (!rgba.empty() && rgba.size() < static_cast<size_t>(w) * h * 4) return {};
+  TextureRec rec{};
+  rec.w = w;
+  rec.h = h;
+  glGenTextures(1, &rec.tex);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, rec.tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               rgba.empty() ? nullptr : rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &rec.tex);
+    return {};
+  }
+  stageTex_[0] = {};  // the bind above replaced whatever stage 0 had
+  textures_.push_back(std::move(rec));
+  return {static_cast<uint32_t>(textures_.size())};
+}
+
+void GlDevice::UpdateTexture(Texture t, int x, int y, int w, int h, std::span<const uint8_t> rgba) {
+  TextureRec* r = FindTexture(t);
+  if (!r || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > r->w || y + h > r->h) return;
+  if (rgba.size() < static_cast<size_t>(w) * h * 4) return;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, r->tex);
+  stageTex_[0] = {};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
+Texture GlDevice::CreateRenderTarget(int w, int h) {
+  Texture t = CreateTexture(w, h, {});
+  TextureRec* r = FindTexture(t);
+  if (!r) return {};
+  if (!r->target.Create(r->tex, w, h)) {
+    r->target.Release();
+    DestroyTexture(t);
+    BindTargetFramebuffer();
+    return {};
+  }
+  BindTargetFramebuffer();
+  return t;
+}
+
+void GlDevice::DestroyTexture(Texture t) {
+  TextureRec* r = FindTexture(t);
+  if (!r) return;
+  if (target_.id == t.id) SetRenderTarget({});
+  for (auto& s : stageTex_)
+    if (s.id == t.id) s = {};
+  r->target.Release();
+  glDeleteTextures(1, &r->tex);
+  *r = {};
+}
+
+bool GlDevice::TextureSize(Texture t, int& w, int& h) const {
+  const TextureRec* r = FindTexture(t);
+  if (!r) return false;
+  w = r->w;
+  h = r->h;
+  return true;
+}
+
+void GlDevice::SetRenderTarget(Texture t) {
+  TextureRec* r = FindTexture(t);
+  if (r && !r->target.fbo) r = nullptr;  // not a render target
+  target_ = r ? t : Texture{};
+  targetWidth_ = r ? r->w : 0;
+  targetHeight_ = r ? r->h : 0;
+  // A texture cannot be read while it is drawn into.
+  for (auto& s : stageTex_)
+    if (r && s.id == t.id) s = {};
+  BindTargetFramebuffer();
+}
+
+void GlDevice::SetTexture(int stage, Texture t) {
+  if (stage < 0 || stage >= kMaxStages) return;
+  if (stageTex_[stage].id == t.id) return;
+  ++stats_.stateChanges;
+  stageTex_[stage] = t;
+  TextureRec* r = FindTexture(t);
+  glActiveTexture(GL_TEXTURE0 + stage);
+  glBindTexture(GL_TEXTURE_2D, r ? r->tex : 0);
+  if (stage == 0) dirty_ |= kDirtyFixed;
+}
+
+Buffer GlDevice::CreateVertexBuffer(size_t bytes, bool dynamic, const void* data) {
+  if (bytes == 0) return {};
+  BufferRec r{};
+  r.bytes = bytes;
+  r.dynamic = dynamic;
+  glGenBuffers(1, &r.buf);
+  glBindBuffer(GL_ARRAY_BUFFER, r.buf);
+  glBufferData(GL_ARRAY_BUFFER, bytes, data, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+  boundVb_ = ~0u;
+  buffers_.push_back(r);
+  return {static_cast<uint32_t>(buffers_.size())};
+}
+
+Buffer GlDevice::CreateIndexBuffer(size_t count, bool dynamic, const uint16_t* data) {
+  if (count == 0) return {};
+  BufferRec r{};
+  r.bytes = count * 2;
+  r.index = true;
+  r.dynamic = dynamic;
+  glGenBuffers(1, &r.buf);
+  BindIndices(r.buf);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, r.bytes, data, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+  buffers_.push_back(r);
+  return {static_cast<uint32_t>(buffers_.size())};
+}
+
+void GlDevice::UpdateBuffer(Buffer b, size_t offset, const void* data, size_t bytes) {
+  BufferRec* r = FindBuffer(b);
+  if (!r || !data || bytes == 0 || offset > r->bytes || bytes > r->bytes - offset) return;
+  ++stats_.bufferUpdates;
+  GLenum kind = r->index ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+  if (r->index) BindIndices(r->buf);
+  else glBindBuffer(GL_ARRAY_BUFFER, r->buf), boundVb_ = ~0u;
+  // A whole refill lets the driver hand out fresh storage instead of waiting.
+  if (offset == 0 && bytes == r->bytes) glBufferData(kind, r->bytes, nullptr, r->dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+  glBufferSubData(kind, offset, bytes, data);
+}
+
+void GlDevice::DestroyBuffer(Buffer b) {
+  BufferRec* r = FindBuffer(b);
+  if (!r) return;
+  if (boundVb_ == r->buf) boundVb_ = ~0u;
+  if (boundIb_ == r->buf) boundIb_ = ~0u;
+  glDeleteBuffers(1, &r->buf);
+  *r = {};
+}
+
+void GlDevice::BindVertices(GLuint buf, Layout layout) {
+  if (boundVb_ == buf && boundLayout_ == layout) return;
+  boundVb_ = buf;
+  boundLayout_ = layout;
+  glBindBuffer(GL_ARRAY_BUFFER, buf);
+  GLsizei stride = Stride(layout);
+  auto at = [](size_t off) { return reinterpret_cast<const void*>(off); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+  bool normal = layout == Layout::PNT, color = layout == Layout::PCT || layout == Layout::PC;
+  bool uv = layout != Layout::PC;
+  if (normal) {
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(12));
+  } else {
+    glDisableVertexAttribArray(1);
+  }
+  if (color) {
+    glEnableVertexAttribArray(2);  // ARGB in memory is B, G, R, A bytes
+    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(12));
+  } else {
+    glDisableVertexAttribArray(2);
+  }
+  if (uv) {
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(layout == Layout::PT ? 12 : layout == Layout::PNT ? 24 : 16));
+  } else {
+    glDisableVertexAttribArray(3);
+  }
+}
+
+void GlDevice::BindIndices(GLuint buf) {
+  if (boundIb_ == buf) return;
+  boundIb_ = buf;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buf);
+}
+
+bool GlDevice::UseProgram(Program p) {
+  ProgramRec* r = FindProgram(p);
+  GLuint want = r ? r->prog : fixedProgram_;
+  if (usedProgram_ != want) {
+    glUseProgram(want);
+    usedProgram_ = want;
+  }
+  return r != nullptr;
+}
+
+void GlDevice::ApplyGlState() {
+  const RenderState& s = rs_;
+  if (dirty_ & kDirtyBlend) {
+    if (s.alphaBlend) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    glBlendFunc(ToGl(s.srcBlend), ToGl(s.destBlend));
+  }
+  if (dirty_ & kDirtyDepth) {
+    if (s.depthTest) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+  }
+  if (dirty_ & kDirtyCull) {
+    // Targets are drawn upside down, which turns the screen's clockwise into GL's.
+    glFrontFace(GL_CW);
+    if (s.cull == Cull::None) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(s.cull == Cull::CCW ? GL_BACK : GL_FRONT);
+    }
+  }
+  if (dirty_ & kDirtyStencil) {
+    const StencilState& st = s.stencil;
+    if (st.enable) glEnable(GL_STENCIL_TEST);
+    else glDisable(GL_STENCIL_TEST);
+    glStencilFunc(ToGl(st.func), st.ref, st.readMask);
+    glStencilMask(st.writeMask);
+    glStencilOp(ToGl(st.fail), ToGl(st.depthFail), ToGl(st.pass));
+  }
+  if (dirty_ & kDirtySampler) {
+    for (int i = 0; i < kMaxStages; ++i) {
+      GLint f = s.samplers[i].filter == Filter::Linear ? GL_LINEAR : GL_NEAREST;
+      GLint a = s.samplers[i].address == Address::Wrap    ? GL_REPEAT
+                : s.samplers[i].address == Address::Clamp ? GL_CLAMP_TO_EDGE
+                                                          : GL_MIRRORED_REPEAT;
+      glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, f);
+      glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, f);
+      glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, a);
+      glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, a);
+      glBindSampler(i, samplers_[i]);
+    }
+  }
+  dirty_ &= ~(kDirtyBlend | kDirtyDepth | kDirtyCull | kDirtyStencil | kDirtySampler);
+}
+
+void GlDevice::ApplyFixedUniforms(Layout layout) {
+  bool hasColor = layout == Layout::PCT || layout == Layout::PC;
+  if (fixedLayoutSeen_ != static_cast<int>(hasColor)) {
+    fixedLayoutSeen_ = hasColor;
+    glUniform1i(u_.hasColor, hasColor);
+  }
+  if (dirty_ & kDirtyTransform) {
+    Matrix wv = world_ * view_;
+    Matrix inv;
+    if (!Inverse(wv, inv)) inv = Matrix::Identity();
+    Matrix nm = Transpose(inv);
+    glUniformMatrix4fv(u_.worldView, 1, GL_FALSE, &wv.m[0][0]);
+    glUniformMatrix4fv(u_.proj, 1, GL_FALSE, &proj_.m[0][0]);
+    glUniformMatrix4fv(u_.normalMat, 1, GL_FALSE, &nm.m[0][0]);
+  }
+  if (dirty_ & kDirtyLights) {
+    int n = 0;
+    GLint type[kMaxLights];
+    float pos[kMaxLights * 3], dir[kMaxLights * 3], dif[kMaxLights * 4], spe[kMaxLights * 4];
+    float amb[kMaxLights * 4], att[kMaxLights * 4], spot[kMaxLights * 3];
+    for (int i = 0; i < kMaxLights; ++i) {
+      if (!lightOn_[i]) continue;
+      const Light& l = lights_[i];
+      type[n] = static_cast<GLint>(l.type);
+      Vector3 p = TransformCoord(l.position, view_);
+      Vector3 d = Normalize(TransformNormal(l.direction, view_));
+      std::memcpy(pos + 3 * n, &p, 12);
+      std::memcpy(dir + 3 * n, &d, 12);
+      std::memcpy(dif + 4 * n, &l.diffuse, 16);
+      std::memcpy(spe + 4 * n, &l.specular, 16);
+      std::memcpy(amb + 4 * n, &l.ambient, 16);
+      float a[4] = {l.range, l.attenuation0, l.attenuation1, l.attenuation2};
+      std::memcpy(att + 4 * n, a, 16);
+      float s[3] = {std::cos(l.theta / 2), std::cos(l.phi / 2), l.falloff};
+      std::memcpy(spot + 3 * n, s, 12);
+      ++n;
+    }
+    glUniform1i(u_.lightCount, n);
+    if (n) {
+      glUniform1iv(u_.lightType, n, type);
+      glUniform3fv(u_.lightPos, n, pos);
+      glUniform3fv(u_.lightDir, n, dir);
+      glUniform4fv(u_.lightDiffuse, n, dif);
+      glUniform4fv(u_.lightSpecular, n, spe);
+      glUniform4fv(u_.lightAmbient, n, amb);
+      glUniform4fv(u_.lightAtten, n, att);
+      glUniform3fv(u_.lightSpot, n, spot);
+    }
+    SetColor(u_.globalAmbient, rs_.ambient);
+  }
+  if (dirty_ & kDirtyMaterial) {
+    SetColor(u_.matDiffuse, material_.diffuse);
+    SetColor(u_.matAmbient, material_.ambient);
+    SetColor(u_.matSpecular, material_.specular);
+    SetColor(u_.matEmissive, material_.emissive);
+    glUniform1f(u_.matPower, material_.power);
+  }
+  if (dirty_ & kDirtyFixed) {
+    const RenderState& s = rs_;
+    glUniform1i(u_.fogUsesW, proj_.m[2][3] != 0);
+    glUniform1i(u_.lighting, s.lighting);
+    glUniform1i(u_.normalize, s.normalizeNormals);
+    glUniform1i(u_.specularOn, s.specular);
+    glUniform1i(u_.hasTex, FindTexture(stageTex_[0]) != nullptr);
+    glUniform1i(u_.colorOp, static_cast<int>(s.colorOp));
+    glUniform1i(u_.alphaOp, static_cast<int>(s.alphaOp));
+    glUniform1i(u_.alphaTest, s.alphaTest);
+    glUniform1i(u_.alphaFunc, static_cast<int>(s.alphaFunc));
+    glUniform1i(u_.alphaRef, s.alphaRef);
+    glUniform1i(u_.fog, s.fog);
+    Color4 fc = FromArgb(s.fogColor);
+    glUniform3f(u_.fogColor, fc.r, fc.g, fc.b);
+    glUniform1f(u_.fogStart, s.fogStart);
+    glUniform1f(u_.fogEnd, s.fogEnd);
+  }
+  dirty_ &= ~(kDirtyTransform | kDirtyLights | kDirtyMaterial | kDirtyFixed);
+}
+
+void GlDevice::Prepare(Layout layout) {
+  ApplyGlState();
+  if (UseProgram(program_)) return;  // user programs take their constants from the caller
+  ApplyFixedUniforms(layout);
+}
+
+void GlDevice::DrawIndexed(Primitive p, Layout layout, Buffer vb, Buffer ib, int vertexCount, int firstIndex,
+                           int primitiveCount) {
+  BufferRec* v = FindBuffer(vb);
+  BufferRec* i = FindBuffer(ib);
+  if (!v || !i || v->index || !i->index || primitiveCount <= 0 || vertexCount <= 0) return;
+  int count = IndexCount(p, primitiveCount);
+  if (firstIndex < 0 || static_cast<size_t>(firstIndex + count) * 2 > i->bytes) return;
+  Prepare(layout);
+  BindVertices(v->buf, layout);
+  BindIndices(i->buf);
+  glDrawRangeElements(ToGl(p), 0, vertexCount - 1, count, GL_UNSIGNED_SHORT,
+                      reinterpret_cast<const void*>(static_cast<size_t>(firstIndex) * 2));
+  CountDraw(Triangles(p, primitiveCount));
+}
+
+void GlDevice::Draw(Primitive p, Layout layout, Buffer vb, int firstVertex, int primitiveCount) {
+  BufferRec* v = FindBuffer(vb);
+  if (!v || v->index || primitiveCount <= 0 || firstVertex < 0) return;
+  int count = IndexCount(p, primitiveCount);
+  if (static_cast<size_t>(firstVertex + count) * Stride(layout) > v->bytes) return;
+  Prepare(layout);
+  BindVertices(v->buf, layout);
+  glDrawArrays(ToGl(p), firstVertex, count);
+  CountDraw(Triangles(p, primitiveCount));
+}
+
+void GlDevice::DrawUser(Primitive p, Layout layout, const void* vertices, int vertexCount,
+                        std::span<const uint16_t> indices) {
+  if (!vertices || vertexCount <= 0) return;
+  size_t stride = Stride(layout);
+  size_t vbytes = vertexCount * stride, ibytes = indices.size() * 2;
+  // Ring through the stream buffers; when full, start again on fresh storage.
+  size_t vpos = (streamVbPos_ + stride - 1) / stride * stride;
+  if (vpos + vbytes > streamVbSize_) {
+    streamVbSize_ = std::max(streamVbSize_, vbytes);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVb_);
+    glBufferData(GL_ARRAY_BUFFER, streamVbSize_, nullptr, GL_STREAM_DRAW);
+    vpos = 0;
+  }
+  size_t ipos = streamIbPos_;
+  if (ipos + ibytes > streamIbSize_) {
+    streamIbSize_ = std::max(streamIbSize_, ibytes);
+    BindIndices(streamIb_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, streamIbSize_, nullptr, GL_STREAM_DRAW);
+    ipos = 0;
+  }
+  Prepare(layout);
+  boundVb_ = ~0u;  // pointers are set again below with the stream buffer
+  BindVertices(streamVb_, layout);
+  glBufferSubData(GL_ARRAY_BUFFER, vpos, vbytes, vertices);
+  streamVbPos_ = vpos + vbytes;
+  GLint base = static_cast<GLint>(vpos / stride);
+  int primitives;
+  if (indices.empty()) {
+    primitives = p == Primitive::TriangleList ? vertexCount / 3 : p == Primitive::LineList ? vertexCount / 2 : vertexCount - 2;
+    glDrawArrays(ToGl(p), base, vertexCount);
+  } else {
+    int n = static_cast<int>(indices.size());
+    primitives = p == Primitive::TriangleList ? n / 3 : p == Primitive::LineList ? n / 2 : n - 2;
+    BindIndices(streamIb_);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, ipos, ibytes, indices.data());
+    streamIbPos_ = ipos + ibytes;
+    glDrawElementsBaseVertex(ToGl(p), n, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(ipos), base);
+  }
+  CountDraw(Triangles(p, primitives));
+}
+
+Program GlDevice::CreateProgram(const std::string& vs, const std::string& fs, std::string& error) {
+  GLuint prog = Link(glsl::kUserVertexPrelude + vs, glsl::kUserPixelPrelude + fs, error);
+  if (!prog) return {};
+  ProgramRec r;
+  r.prog = prog;
+  r.flipY = glGetUniformLocation(prog, "orv_flipY");
+  glUseProgram(prog);
+  if (r.flipY >= 0) glUniform1f(r.flipY, -1.0f);
+  GLint count = 0;
+  glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
+  int nextStage = 0;
+  for (GLint i = 0; i < count; ++i) {
+    char name[256] = {};
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(prog, i, sizeof name, nullptr, &size, &type, name);
+    ProgramConstant c;
+    c.name = name;
+    if (c.name == "orv_flipY") continue;
+    if (auto b = c.name.find('['); b != std::string::npos) c.name.resize(b);
+    c.location = glGetUniformLocation(prog, name);
+    switch (type) {
+      case GL_FLOAT: break;
+      case GL_FLOAT_VEC2: c.cols = 2; break;
+      case GL_FLOAT_VEC3: c.cols = 3; break;
+      case GL_FLOAT_VEC4: c.cols = 4; break;
+      case GL_FLOAT_MAT3: c.rows = c.cols = 3; break;
+      case GL_FLOAT_MAT4: c.rows = c.cols = 4; break;
+      case GL_SAMPLER_2D:
+        c.isFloat = false;
+        c.isSampler = true;
+        c.samplerStage = nextStage++;
+        glUniform1i(c.location, c.samplerStage);
+        break;
+      default: c.isFloat = false; break;
+    }
+    r.constants.push_back(std::move(c));
+  }
+  glUseProgram(usedProgram_);
+  programs_.push_back(std::move(r));
+  return {static_cast<uint32_t>(programs_.size())};
+}
+
+void GlDevice::DestroyProgram(Program p) {
+  ProgramRec* r = FindProgram(p);
+  if (!r) return;
+  if (program_.id == p.id) SetProgram({});
+  if (usedProgram_ == r->prog) {
+    glUseProgram(fixedProgram_);
+    usedProgram_ = fixedProgram_;
+  }
+  glDeleteProgram(r->prog);
+  *r = {};
+}
+
+const std::vector<ProgramConstant>& GlDevice::Constants(Program p) const {
+  static const std::vector<ProgramConstant> none;
+  const ProgramRec* r = const_cast<GlDevice*>(this)->FindProgram(p);
+  return r ? r->constants : none;
+}
+
+void GlDevice::SetProgram(Program p) {
+  if (program_.id == p.id) return;
+  ++stats_.stateChanges;
+  program_ = FindProgram(p) ? p : Program{};
+}
+
+// Constants are written to the program directly; switch to it for the call and back.
+#define WITH_PROGRAM(p, body)                  \
+  ProgramRec* r = FindProgram(p);              \
+  if (!r || location < 0) return;              \
+  if (usedProgram_ != r->prog) {               \
+    glUseProgram(r->prog);                     \
+    usedProgram_ = r->prog;                    \
+  }                                            \
+  body;
+
+void GlDevice::SetConstantFloat(Program p, int location, float v) { WITH_PROGRAM(p, glUniform1f(location, v)) }
+void GlDevice::SetConstantVector(Program p, int location, const float v[4]) {
+  WITH_PROGRAM(p, glUniform4fv(location, 1, v))
+}
+void GlDevice::SetConstantMatrix(Program p, int location, const Matrix& m) {
+  WITH_PROGRAM(p, glUniformMatrix4fv(location, 1, GL_FALSE, &m.m[0][0]))
+}
+void GlDevice::SetSamplerStage(Program p, int location, int stage) {
+  WITH_PROGRAM(p, glUniform1i(location, stage))
+}
+#undef WITH_PROGRAM
+
+std::unique_ptr<Device> Make(SDL_Window* window, bool owns, const DeviceDesc& desc, std::string& error) {
+  auto d = std::make_unique<GlDevice>(window, owns, desc);
+  if (!d->Init(error)) return nullptr;
+  return d;
+}
+
+}  // namespace
+
+std::unique_ptr<Device> CreateGlDevice(platform::Window& window, const DeviceDesc& desc, std::string& error) {
+  if (!window.Handle()) {
+    error = "no window";
+    return nullptr;
+  }
+  return Make(window.Handle(), false, desc, error);
+}
+
+std::unique_ptr<Device> CreateHiddenGlDevice(const DeviceDesc& desc, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_Window* w = SDL_CreateWindow("orvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desc.width,
+                                   desc.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!w) {
+    error = std::string("SDL window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return Make(w, true, desc, error);  // the device owns the window from here on
+}
+
+}  // namespace gfx
