@@ -1,0 +1,192 @@
+#include "world/position_commands.h"
+
+#include "world/motion/position_record.h"
+#include "world/scene_border.h"
+#include "world/script_number.h"
+
+namespace world::position {
+
+namespace {
+
+PositionRecord* Current() { return motion::CurrentPosition(); }
+
+AngleInterpolator* Axis(PositionRecord& p, int axis) {
+  switch (axis) {
+    case 0: return &p.rotationX;
+    case 1: return &p.rotationY;
+    case 2: return &p.rotationZ;
+    default: return nullptr;
+  }
+}
+
+template <typename Fn>
+void WithAxis(int axis, Fn fn) {
+  if (PositionRecord* p = Current())
+    if (AngleInterpolator* a = Axis(*p, axis)) fn(*p, *a);
+}
+
+template <typename Fn>
+float Read(Fn fn) {
+  PositionRecord* p = Current();
+  return p ? fn(*p) : 0.0f;
+}
+
+template <typename Fn>
+void Write(Fn fn) {
+  if (PositionRecord* p = Current()) fn(*p);
+}
+
+void SetAxisAngle(int axis, float v) {
+  WithAxis(axis, [v](PositionRecord& p, AngleInterpolator& a) {
+    a.SetAngle(v);
+    p.RebuildMatrices();
+  });
+}
+
+}  // namespace
+
+void SetType(const float* a, int) {
+  Write([&](PositionRecord& p) {
+    p.motionType = ToInt(a[0]) == 0 ? PositionRecord::kFree : PositionRecord::kHeading;
+  });
+}
+
+void MoveXYZ(const float* a, int count) {
+  Write([&](PositionRecord& p) {
+    TranslationInterpolator& t = p.translation;
+    Vector3 to{a[1], a[2], a[3]};
+    int n = ToInt(a[4]);
+    switch (ToInt(a[0])) {
+      case 0:
+        t.position = to;
+        t.mode = 0;
+        break;
+      case 1: t.StartLinear(to, n); break;
+      case 2: t.StartSpring(to, n); break;
+      case 3: t.StartEase(to, n); break;
+      case 4: t.StartSteer(to, n); break;
+      case 5:
+        if (count < 5) {
+          t.StartFree(to);
+          t.scalarSpeed = Length(to);
+        } else {
+          // A zero direction gives a zero velocity but still the scalar speed.
+          t.StartFree(Normalize(to) * a[4]);
+          t.scalarSpeed = a[4];
+        }
+        break;
+      case 6: t.StartFree(t.velocity); break;
+      case 7:
+        t.velocity = {};
+        t.mode = 0;
+        break;
+      default: break;
+    }
+  });
+}
+
+void SetMaxSpeed(const float* a, int) { Write([&](PositionRecord& p) { p.translation.maxSpeed = a[0]; }); }
+void SetMaxAccelerate(const float* a, int) { Write([&](PositionRecord& p) { p.translation.maxAccelerate = a[0]; }); }
+void SetDistanceDecay(const float* a, int) { Write([&](PositionRecord& p) { p.translation.distanceDecay = a[0]; }); }
+void SetSpeedDecay(const float* a, int) { Write([&](PositionRecord& p) { p.translation.speedDecay = a[0]; }); }
+
+void SetAccelerate(const float* a, int count) {
+  Write([&](PositionRecord& p) {
+    TranslationInterpolator& t = p.translation;
+    if (count >= 3) {
+      t.accelerate = {a[0], a[1], a[2]};
+      t.scalarAccelerate = Length(t.accelerate);
+    } else {
+      // Keeps the direction; a zero vector has none and stays zero.
+      t.scalarAccelerate = a[0];
+      t.accelerate = Normalize(t.accelerate) * a[0];
+    }
+  });
+}
+
+void RelativeRotateXYZ(const float* a, int) {
+  Write([&](PositionRecord& p) { p.RelativeRotate(a[0], a[1], a[2]); });
+}
+
+void AngleTurnToSpeed(const float*, int) {
+  Write([](PositionRecord& p) { p.TurnToVelocity(); });
+}
+
+void Rotate(int axis, const float* a, int) {
+  WithAxis(axis, [&](PositionRecord&, AngleInterpolator& r) {
+    int n = ToInt(a[2]);
+    switch (ToInt(a[0])) {
+      case 1: r.StartLinear(a[1], n); break;
+      case 2: r.StartSpring(a[1], n); break;
+      case 3: r.StartEase(a[1], n); break;
+      case 4: r.StartSteer(a[1], n); break;
+      case 5: r.StartFree(a[1]); break;
+      case 6: r.StartFree(r.speed); break;
+      case 7: r.mode = 0; break;
+      default: break;
+    }
+  });
+}
+
+void SetRotateMaxSpeed(int axis, const float* a, int) {
+  WithAxis(axis, [&](PositionRecord&, AngleInterpolator& r) { r.maxSpeed = a[0]; });
+}
+void SetRotateMaxAccelerate(int axis, const float* a, int) {
+  WithAxis(axis, [&](PositionRecord&, AngleInterpolator& r) { r.maxAccelerate = a[0]; });
+}
+void SetRotateDistanceDecay(int axis, const float* a, int) {
+  WithAxis(axis, [&](PositionRecord&, AngleInterpolator& r) { r.distanceDecay = a[0]; });
+}
+void SetRotateSpeedDecay(int axis, const float* a, int) {
+  WithAxis(axis, [&](PositionRecord&, AngleInterpolator& r) { r.speedDecay = a[0]; });
+}
+void SetRotateAccelerate(int axis, const float* a, int) {
+  WithAxis(axis, [&](PositionRecord&, AngleInterpolator& r) { r.accelerate = a[0]; });
+}
+
+float GetX() { return Read([](PositionRecord& p) { return p.translation.position.x; }); }
+float GetY() { return Read([](PositionRecord& p) { return p.translation.position.y; }); }
+float GetZ() { return Read([](PositionRecord& p) { return p.translation.position.z; }); }
+void SetX(float v) { Write([v](PositionRecord& p) { p.translation.position.x = v; }); }
+void SetY(float v) { Write([v](PositionRecord& p) { p.translation.position.y = v; }); }
+void SetZ(float v) { Write([v](PositionRecord& p) { p.translation.position.z = v; }); }
+
+float GetRotX() { return Read([](PositionRecord& p) { return p.rotationX.angle; }); }
+float GetRotY() { return Read([](PositionRecord& p) { return p.rotationY.angle; }); }
+float GetRotZ() { return Read([](PositionRecord& p) { return p.rotationZ.angle; }); }
+void SetRotX(float v) { SetAxisAngle(0, v); }
+void SetRotY(float v) { SetAxisAngle(1, v); }
+void SetRotZ(float v) { SetAxisAngle(2, v); }
+
+float GetSpeedX() { return Read([](PositionRecord& p) { return p.translation.velocity.x; }); }
+float GetSpeedY() { return Read([](PositionRecord& p) { return p.translation.velocity.y; }); }
+float GetSpeedZ() { return Read([](PositionRecord& p) { return p.translation.velocity.z; }); }
+void SetSpeedX(float v) { Write([v](PositionRecord& p) { p.translation.velocity.x = v; }); }
+void SetSpeedY(float v) { Write([v](PositionRecord& p) { p.translation.velocity.y = v; }); }
+void SetSpeedZ(float v) { Write([v](PositionRecord& p) { p.translation.velocity.z = v; }); }
+
+float GetRotateSpeedX() { return Read([](PositionRecord& p) { return p.rotationX.speed; }); }
+float GetRotateSpeedY() { return Read([](PositionRecord& p) { return p.rotationY.speed; }); }
+float GetRotateSpeedZ() { return Read([](PositionRecord& p) { return p.rotationZ.speed; }); }
+void SetRotateSpeedX(float v) { Write([v](PositionRecord& p) { p.rotationX.speed = v; }); }
+void SetRotateSpeedY(float v) { Write([v](PositionRecord& p) { p.rotationY.speed = v; }); }
+void SetRotateSpeedZ(float v) { Write([v](PositionRecord& p) { p.rotationZ.speed = v; }); }
+
+float CheckInSceneBoarder() {
+  return Read([](PositionRecord& p) { return Border().Contains(p.Position()) ? 1.0f : 0.0f; });
+}
+
+float GetBoarderMinX() { return Border().min.x; }
+float GetBoarderMinY() { return Border().min.y; }
+float GetBoarderMinZ() { return Border().min.z; }
+float GetBoarderMaxX() { return Border().max.x; }
+float GetBoarderMaxY() { return Border().max.y; }
+float GetBoarderMaxZ() { return Border().max.z; }
+void SetBoarderMinX(float v) { Border().min.x = v; }
+void SetBoarderMinY(float v) { Border().min.y = v; }
+void SetBoarderMinZ(float v) { Border().min.z = v; }
+void SetBoarderMaxX(float v) { Border().max.x = v; }
+void SetBoarderMaxY(float v) { Border().max.y = v; }
+void SetBoarderMaxZ(float v) { Border().max.z = v; }
+
+}  // namespace world::position

@@ -1,0 +1,8 @@
+#include "world/scene_border.h"
+
+namespace world {
+SceneBorder& Border() {
+  static SceneBorder border;
+  return border;
+}
+}  // namespace world
