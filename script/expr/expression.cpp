@@ -7,24 +7,36 @@
 
 namespace {
 
-float Local(const TExprContext& c, std::uint32_t i) {
-  return i < c.locals.size() && c.locals[i].type == 0 ? c.locals[i].number : 0.0f;
+float Local(const TExprEvalState& st, std::uint32_t i) {
+  return i < st.localCount && st.locals[i].type == 0 ? st.locals[i].number : 0.0f;
 }
 
-float Task(const TExprContext& c, std::uint32_t i) {
-  return i < c.taskVars.size() ? c.taskVars[i] : 0.0f;
+float Task(const TExprEvalState& st, std::uint32_t i) {
+  return i < st.taskVarCount ? st.taskVars[i] : 0.0f;
 }
 
-float Input(const TExprContext& c, std::uint32_t i) {
-  std::span<const TScriptValue> table = c.inputs.empty() ? expr::globalInputs : c.inputs;
-  if (i >= table.size()) return expr::kNoInputValue;
-  return table[i].type == 0 ? table[i].number : 0.0f;
+float Input(const TExprEvalState& st, std::uint32_t i) {
+  if (i >= st.inputCount) return expr::kNoInputValue;
+  return st.inputs[i].type == 0 ? st.inputs[i].number : 0.0f;
 }
 
-float ReadOperand(const TExprOperand& o, const float* slots, const TExprContext& c) {
+TExprEvalState MakeState(std::vector<float>& slots, const std::vector<TExprOperation>& ops,
+                         const TExprContext& c) {
+  std::span<const TScriptValue> inputs = c.inputs.empty() ? expr::globalInputs : c.inputs;
+  return {slots.data(),
+          ops.data(),
+          c.locals.data(),
+          inputs.data(),
+          c.taskVars.data(),
+          static_cast<std::uint32_t>(c.locals.size()),
+          static_cast<std::uint32_t>(inputs.size()),
+          static_cast<std::uint32_t>(c.taskVars.size())};
+}
+
+float ReadOperand(const TExprOperand& o, const TExprEvalState& c) {
   switch (o.kind) {
     case TExprOperand::kConstant: return o.number;
-    case TExprOperand::kResult: return slots[o.index];
+    case TExprOperand::kResult: return c.slots[o.index];
     case TExprOperand::kEngine: return expr::ReadVariable(*o.binding);
     case TExprOperand::kLocal: return Local(c, o.index);
     case TExprOperand::kInput: return Input(c, o.index);
@@ -33,18 +45,18 @@ float ReadOperand(const TExprOperand& o, const float* slots, const TExprContext&
   }
 }
 
-float RunOperation(const TExprOperation& op, const float* slots, const TExprContext& c) {
+float RunOperation(const TExprOperation& op, const TExprEvalState& c) {
   switch (op.kind) {
     case TExprOperation::kCopy:
-      return ReadOperand(op.operands[0], slots, c);
+      return ReadOperand(op.operands[0], c);
     case TExprOperation::kOperator: {
-      float a = ReadOperand(op.operands[0], slots, c);
-      float b = op.operandCount > 1 ? ReadOperand(op.operands[1], slots, c) : 0.0f;
+      float a = ReadOperand(op.operands[0], c);
+      float b = op.operandCount > 1 ? ReadOperand(op.operands[1], c) : 0.0f;
       return op.oper->function ? op.oper->function(a, b) : 0.0f;
     }
     case TExprOperation::kCall: {
       float args[TExprOperation::kMaxOperands];
-      for (int i = 0; i < op.operandCount; ++i) args[i] = ReadOperand(op.operands[i], slots, c);
+      for (int i = 0; i < op.operandCount; ++i) args[i] = ReadOperand(op.operands[i], c);
       if (!op.function->function) {
         expr::ReportError("Error: function cant calculate:" + op.function->name);
         return 0.0f;
@@ -62,29 +74,38 @@ enum class Src { kSlot, kLocal, kTask, kDirect };
 template <Src K>
 inline float Fetch(TExprStep::Source s, const TExprEvalState& st) {
   if constexpr (K == Src::kSlot) return st.slots[s.index];
-  if constexpr (K == Src::kLocal) return Local(*st.context, s.index);
-  if constexpr (K == Src::kTask) return Task(*st.context, s.index);
+  if constexpr (K == Src::kLocal) return Local(st, s.index);
+  if constexpr (K == Src::kTask) return Task(st, s.index);
   if constexpr (K == Src::kDirect) return *s.value;
 }
 
+// Each step hands over to the next one by a call in tail position.
+inline void Next(const TExprStep* s, const TExprEvalState& st) { s[1].run(s + 1, st); }
+
 template <ExprOperatorPtr F, Src A, Src B>
-void Binary(const TExprStep& s, const TExprEvalState& st) {
-  st.slots[s.dst] = F(Fetch<A>(s.a, st), Fetch<B>(s.b, st));
+void Binary(const TExprStep* s, const TExprEvalState& st) {
+  st.slots[s->dst] = F(Fetch<A>(s->a, st), Fetch<B>(s->b, st));
+  Next(s, st);
 }
 
 template <ExprOperatorPtr F, Src A>
-void Unary(const TExprStep& s, const TExprEvalState& st) {
-  st.slots[s.dst] = F(Fetch<A>(s.a, st), 0.0f);
+void Unary(const TExprStep* s, const TExprEvalState& st) {
+  st.slots[s->dst] = F(Fetch<A>(s->a, st), 0.0f);
+  Next(s, st);
 }
 
 template <Src A>
-void Copy(const TExprStep& s, const TExprEvalState& st) {
-  st.slots[s.dst] = Fetch<A>(s.a, st);
+void Copy(const TExprStep* s, const TExprEvalState& st) {
+  st.slots[s->dst] = Fetch<A>(s->a, st);
+  Next(s, st);
 }
 
-void Generic(const TExprStep& s, const TExprEvalState& st) {
-  st.slots[s.dst] = RunOperation(st.operations[s.operation], st.slots, *st.context);
+void Generic(const TExprStep* s, const TExprEvalState& st) {
+  st.slots[s->dst] = RunOperation(st.operations[s->operation], st);
+  Next(s, st);
 }
+
+void Stop(const TExprStep*, const TExprEvalState&) {}
 
 constexpr int kSources = 4;
 
@@ -176,16 +197,21 @@ void CExpression::Prepare() {
     if (!step.run) step.run = Generic;
     steps.push_back(step);
   }
+  TExprStep stop;
+  stop.run = Stop;
+  steps.push_back(stop);
 }
 
 float CExpression::Evaluate(const TExprContext& context) {
-  const TExprEvalState state{slots.data(), operations.data(), &context};
-  for (const TExprStep& step : steps) step.run(step, state);
+  if (!steps.empty()) {
+    const TExprEvalState state = MakeState(slots, operations, context);
+    steps[0].run(steps.data(), state);
+  }
   return slots[0];
 }
 
 float CExpression::EvaluateGeneric(const TExprContext& context) {
-  for (const TExprOperation& op : operations)
-    slots[op.resultSlot] = RunOperation(op, slots.data(), context);
+  const TExprEvalState state = MakeState(slots, operations, context);
+  for (const TExprOperation& op : operations) slots[op.resultSlot] = RunOperation(op, state);
   return slots[0];
 }

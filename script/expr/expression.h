@@ -45,12 +45,18 @@ struct TExprContext {
 };
 
 struct TExprStep;
+// The context flattened for the steps.
 struct TExprEvalState {
   float* slots;
   const TExprOperation* operations;
-  const TExprContext* context;
+  const TScriptValue* locals;
+  const TScriptValue* inputs;
+  const float* taskVars;
+  std::uint32_t localCount, inputCount, taskVarCount;
 };
-using ExprStepFn = void (*)(const TExprStep& step, const TExprEvalState& state);
+// A step does its work and then runs the next step itself (the last one returns), so
+// the chain compiles to jumps rather than a dispatch loop.
+using ExprStepFn = void (*)(const TExprStep* step, const TExprEvalState& state);
 
 // One operation in runnable form. Operand sources are picked when the step is built:
 // a slot (results and constants share the slot array), a local, a task variable or a
@@ -83,6 +89,6 @@ class CExpression {
 
   std::string text;  // the trimmed source
   std::vector<TExprOperation> operations;
-  std::vector<TExprStep> steps;
+  std::vector<TExprStep> steps;  // ends with a step that stops
   std::vector<float> slots = std::vector<float>(1, 0.0f);  // results, then constants
 };

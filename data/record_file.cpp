@@ -1,0 +1,27 @@
+#include "data/record_file.h"
+
+#include "app/paths.h"
+#include "data/config_file.h"
+
+void CRecordFile::Load(std::string_view filePath) {
+  path = filePath;
+  ConfigFile file = cfg::OpenDataFile(filePath);
+  std::vector<std::string> lines = file.SectionLines("data");
+  records.assign(lines.size(), Record{});
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = cfg::Trim(lines[i]);
+    std::size_t eq = line.find('=');
+    if (line.empty() || eq == std::string::npos) continue;
+    records[i].name = cfg::Trim(line.substr(0, eq));
+    records[i].value = cfg::LeadingFloat(cfg::Trim(line.substr(eq + 1)));
+  }
+}
+
+bool CRecordFile::Save() const {
+  if (path.empty()) return true;
+  std::vector<std::string> lines{"[data]"};
+  for (const Record& r : records)
+    if (!r.name.empty()) lines.push_back(r.name + "=" + cfg::FloatToText(r.value));
+  paths::ChangeDirectory(paths::DirectoryPart(path));
+  return cfg::WriteLines(paths::FilePart(path), lines);
+}

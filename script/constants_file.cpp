@@ -1,0 +1,42 @@
+#include "script/constants_file.h"
+
+#include "app/paths.h"
+#include "data/config_file.h"
+#include "script/expr/constants.h"
+#include "script/expr/lexer.h"
+
+namespace script {
+namespace {
+std::string_view TrimBlanks(std::string_view s) {
+  std::size_t b = s.find_first_not_of(" \t");
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+}  // namespace
+
+void RegisterConstantLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    std::size_t sep = line.find(":=");
+    std::size_t sepLength = 2;
+    if (sep == std::string::npos) {
+      sep = line.find('=');
+      sepLength = 1;
+    }
+    if (sep == std::string::npos) continue;
+    std::string_view name(line.data(), sep);
+    name = TrimBlanks(name.substr(0, name.find("//")));
+    std::string value = cfg::Trim(std::string_view(line).substr(sep + sepLength));
+    if (name.empty() || value.empty()) continue;
+    if (expr::IsNumberText(value))
+      expr::RegisterConstant(name, 1, expr::NumberFromText(value), value);
+    else
+      expr::RegisterConstant(name, 2, 0.0f, value);
+  }
+}
+
+void ReadConstantsFile() {
+  paths::ChangeDirectory("$\\global");
+  RegisterConstantLines(ConfigFile("Definitions.txt").lines);
+}
+
+}  // namespace script

@@ -1,0 +1,15 @@
+// The constants file: named numbers that expressions accept wherever a number stands.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace script {
+
+// Registers the constants defined by lines ("name=value" or "name := value"; section
+// headers mean nothing). The first definition of a name wins.
+void RegisterConstantLines(const std::vector<std::string>& lines);
+// Makes "$\global" current and reads "Definitions.txt" there.
+void ReadConstantsFile();
+
+}  // namespace script

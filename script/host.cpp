@@ -1,0 +1,143 @@
+#include "script/host.h"
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/paths.h"
+#include "data/config_file.h"
+#include "platform/dialog.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+#include "script/api_handlers.h"
+#include "script/api_register.h"
+#include "script/compiler.h"
+#include "script/constants_file.h"
+#include "script/expr/functions.h"
+#include "script/expr/inputs.h"
+#include "script/expr/variables.h"
+
+namespace script_host {
+namespace {
+
+CRecordFile g_record;
+std::deque<float> g_extraVariables;  // never moves: script variables point into it
+TScript g_mainScript;
+TScriptTask g_mainTask;
+QuitHook g_quit = nullptr;
+bool g_registered = false;
+
+void RegisterRecordVariables() {
+  for (CRecordFile::Record& r : g_record.records)
+    if (!r.name.empty()) expr::RegisterVariable("record." + r.name, TVarBinding::Direct("record." + r.name, &r.value));
+}
+
+// Every raw line of every section names one variable that lives for the run.
+void RegisterExtraVariables() {
+  ConfigFile file = cfg::OpenDataFile("$\\Global\\ExtraGlobalVariables.dat");
+  for (const std::string& section : file.SectionNames()) {
+    for (const std::string& line : file.SectionLines(section)) {
+      float& value = g_extraVariables.emplace_back(0.0f);
+      expr::RegisterVariable(line, TVarBinding::Direct(line, &value));
+    }
+  }
+}
+
+// Frame.Command: numbers to OnCommand of the main script, in a thread with no name.
+void FrameCommand(TScriptArg* slots, int count) {
+  int n = std::clamp(count, 0, static_cast<int>(script::commandArgs.size()));
+  for (int i = 0; i < n; ++i) {
+    script::commandArgs[i].type = 0;
+    script::commandArgs[i].number = slots[i].number;
+  }
+  g_mainTask.RaiseEvent(kOnCommand, "", std::span<const TScriptValue>(script::commandArgs.data(), n));
+}
+
+void FrameQuitGame(TScriptArg*, int) {
+  if (g_quit) g_quit();
+}
+
+constexpr script_api::CommandHandlerEntry kFrameCommands[] = {
+    {"Frame.Command", &FrameCommand},
+    {"Frame.QuitGame", &FrameQuitGame},
+};
+
+bool IsScriptFile(const std::filesystem::path& p) {
+  return cfg::EqualNoCase(p.extension().string(), ".script");
+}
+
+}  // namespace
+
+void LoadRecordFile(std::string_view path) { g_record.Load(path); }
+
+void RegisterApi() {
+  if (g_registered) return;
+  g_registered = true;
+  script_api::RegisterCommands();
+  script_api::RegisterEngineVariables();
+  RegisterRecordVariables();
+  RegisterExtraVariables();
+  script_api::RegisterFunctions();
+  script::ReadConstantsFile();
+  expr::ResetGlobalInputs();
+}
+
+bool StartMainScript(std::string_view path) {
+  bool ok = script::LoadScriptFile(g_mainScript, path);
+  g_mainTask.Bind(&g_mainScript);
+  g_mainTask.RaiseEvent(kOnStart, "OnStart");
+  g_mainTask.enabled = true;
+  return ok;
+}
+
+void TickMainTask() { g_mainTask.Tick(); }
+
+bool SaveRecordFile() { return g_record.Save(); }
+
+void SetQuitHook(QuitHook hook) { g_quit = hook; }
+
+TScript& MainScript() { return g_mainScript; }
+TScriptTask& MainTask() { return g_mainTask; }
+CRecordFile& RecordFile() { return g_record; }
+
+int CheckScripts(std::string_view root, std::FILE* out) {
+  namespace fs = std::filesystem;
+  platform::SetDialogMode(platform::DialogMode::Stderr);
+  paths::SetGameRoot(root);
+  LoadRecordFile();
+  RegisterApi();
+
+  std::vector<std::string> files{paths::Resolve("$\\Global\\GameMain.script")};
+  fs::path mainNative = platform::NativePath(files[0]);
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(platform::NativePath(root), ec), end; !ec && it != end; it.increment(ec))
+    if (std::error_code e2; it->is_regular_file(e2) && IsScriptFile(it->path()) && !fs::equivalent(it->path(), mainNative, e2))
+      found.push_back(it->path());
+  std::sort(found.begin(), found.end());
+  for (const fs::path& p : found) files.push_back(platform::Utf8ToGbk(p.string()));
+
+  int failed = 0;
+  for (const std::string& file : files) {
+    TScript script;
+    script.name = paths::FilePart(file);
+    if (script::LoadScriptFile(script, file, true)) continue;
+    ++failed;
+    std::string text = script.loadError.empty() ? "cannot read " + file : script.loadError;
+    std::fprintf(out, "%s\n", platform::GbkToUtf8(text).c_str());
+  }
+  std::fprintf(out, "%zu script(s) checked, %d failed\n", files.size(), failed);
+  std::fflush(out);
+  return failed;
+}
+
+}  // namespace script_host
+
+namespace script_api {
+const HandlerTable& FrameHandlers() {
+  static const HandlerTable table{Owner::App, script_host::kFrameCommands, {}, {}};
+  return table;
+}
+}  // namespace script_api

@@ -1,0 +1,45 @@
+// What the game program calls to run scripts: the record file, API registration, the
+// main script and its task, and the script check of a game root.
+//
+// Start-up, in this order:  LoadRecordFile(); RegisterApi(); ... StartMainScript();
+// Every logic step:         TickMainTask();
+// At exit:                  SaveRecordFile();
+#pragma once
+#include <cstdio>
+#include <string_view>
+
+#include "data/record_file.h"
+#include "script/script.h"
+#include "script/task.h"
+
+namespace script_host {
+
+// Reads the record file ("$\global\Record.dat").
+void LoadRecordFile(std::string_view path = "$\\global\\Record.dat");
+// Registers the commands, the engine variables (results, named, "record." entries, the
+// names of "$\Global\ExtraGlobalVariables.dat"), the value functions, reads the constants
+// file and sets the global input table to "no value". Subsystem handler tables must have
+// been handed over (script_api::Provide) before. Runs once; later calls do nothing.
+void RegisterApi();
+// Compiles the main script, binds the main task to it, raises OnStart (thread "OnStart")
+// and enables the task. False when the script failed to load (already reported).
+bool StartMainScript(std::string_view path = "$\\Global\\GameMain.script");
+// Runs the main task's threads once; the main loop calls it every logic step.
+void TickMainTask();
+// Writes the record file back, atomically. False when the write failed.
+bool SaveRecordFile();
+
+// Frame.QuitGame calls it; the app sets it to post its quit request.
+using QuitHook = void (*)();
+void SetQuitHook(QuitHook hook);
+
+TScript& MainScript();
+TScriptTask& MainTask();
+CRecordFile& RecordFile();
+
+// Compiles "$\Global\GameMain.script" and every ".script" file below root (the game
+// root is set to root; boxes go to standard error). Writes each load error to out in
+// UTF-8 and returns the number of scripts that failed to load.
+int CheckScripts(std::string_view root, std::FILE* out = stdout);
+
+}  // namespace script_host

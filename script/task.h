@@ -1,0 +1,77 @@
+// Running scripts: a task per object, named cooperative threads, each a call stack of
+// runners. Owners tick their tasks once per logic step and raise events on them.
+#pragma once
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/expr/value.h"
+#include "script/script.h"
+
+struct TScriptRunner {
+  bool jumped = false;  // set by a jump, cleared by if, wait, command and assignment
+  std::vector<TScriptValue> locals;  // one per local name of the function
+  std::vector<TScriptValue> inputs;  // empty: the global input table is read
+  TScriptFunction* function = nullptr;
+  int index = -1;  // the instruction last started
+};
+
+struct TScriptThread {
+  std::vector<TScriptRunner> stack;  // back() is the running function
+  std::string name;
+  bool running = false;  // false: paused
+  int wait = 0;          // steps still to wait
+};
+
+class TScriptTask {
+ public:
+  // The script becomes the bound one; task variables grow to its names (at least one),
+  // keeping the values that already exist.
+  void Bind(TScript* bound);
+  // Starts a thread on an event function; nullptr when the script lacks it. It runs at
+  // the next tick, or later in this tick when the task is being ticked.
+  TScriptThread* RaiseEvent(int eventIndex, std::string_view threadName,
+                            std::span<const TScriptValue> inputs = {});
+  // Appends a running thread with one runner for function (none: an empty stack).
+  TScriptThread* AddThread(std::string_view threadName, TScriptFunction* function,
+                           std::span<const TScriptValue> inputs = {});
+  // Runs every thread until it waits, pauses or ends.
+  void Tick();
+  // Removes all threads.
+  void Clear();
+  // First thread of that name (any letter case); an empty name matches none.
+  TScriptThread* FindThread(std::string_view threadName);
+  // Removes the first thread of that name at once; a running thread stops safely.
+  void KillThread(std::string_view threadName);
+
+  std::vector<std::unique_ptr<TScriptThread>> threads;
+  std::string name;
+  bool enabled = true;
+  TScript* script = nullptr;
+  std::vector<float> taskVariables = std::vector<float>(1, 0.0f);
+
+ private:
+  enum class RunResult { kAlive, kFinished, kKilled };
+  RunResult Run(TScriptThread& thread);
+
+  std::ptrdiff_t visit_ = -1;  // index of the thread being run during Tick
+  bool runningKilled_ = false;
+  std::vector<std::unique_ptr<TScriptThread>> dying_;  // killed while running
+};
+
+namespace script {
+
+// Set only while a task is ticked.
+TScriptTask* CurrentTask();
+TScriptThread* CurrentThread();
+
+// The 32 values event raisers fill before raising an event with inputs.
+inline std::array<TScriptValue, 32> commandArgs{};
+
+// Converts call slots to input values: numbers and texts; other kinds give the number 0.
+void SlotsToValues(const TScriptArg* slots, int count, std::vector<TScriptValue>& out);
+
+}  // namespace script
