@@ -207,7 +207,9 @@ struct FontFace::Impl {
   int cellHeight = 0;
   int ascent = 0;
   FT_Matrix matrix{0x10000, 0, 0, 0x10000};
+  FT_Matrix fallbackMatrix{0x10000, 0, 0, 0x10000};
   bool embolden = false;
+  bool fallbackEmbolden = false;
   std::vector<std::uint8_t> scratch;
 
   ~Impl() {
@@ -223,7 +225,7 @@ struct FontFace::Impl {
         fallback = OpenFtFace(m);
         if (fallback) {
           SizeFace(fallback, cellHeight);
-          FT_Set_Transform(fallback, &matrix, nullptr);
+          FT_Set_Transform(fallback, &fallbackMatrix, nullptr);
         }
       }
     }
@@ -267,6 +269,10 @@ bool FontFace::Open(const FontDesc& desc) {
                            0x10000};
   FT_Set_Transform(face, &impl->matrix, nullptr);
   impl->embolden = m.embolden;
+  // The fallback face is a regular upright one: slant and embolden it as asked.
+  impl->fallbackMatrix = impl->matrix;
+  impl->fallbackMatrix.xy = desc.italic ? FT_Fixed(0.2 * 0x10000) : 0;
+  impl->fallbackEmbolden = weight >= 600;
   impl_ = std::move(impl);
   return true;
 }
@@ -302,7 +308,7 @@ bool FontFace::Rasterise(char32_t cp, GlyphImage& out) {
   }
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return true;
   FT_GlyphSlot slot = face->glyph;
-  if (impl_->embolden) FT_GlyphSlot_Embolden(slot);
+  if (face == impl_->face ? impl_->embolden : impl_->fallbackEmbolden) FT_GlyphSlot_Embolden(slot);
   if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
     return true;
   out.advance = int((slot->advance.x + 32) >> 6);
