@@ -30,7 +30,7 @@ void ReportMsg(TScriptArg* slots, int count) {
     }
     text += ',';
   }
-  report::LinkMessage(text);
+  script::SendLink(text);
 }
 
 // Input values handed to a new runner: the call slots from position first on.
@@ -48,7 +48,7 @@ void StartThread(TScriptArg* slots, int count) {
   const std::string& threadName = slots[0].text;
   const std::string& functionName = slots[1].text;
   if (task->FindThread(threadName)) {
-    report::LinkMessage(script::msg::ThreadAddFailed() + threadName + ":" + functionName);
+    script::SendLink(script::msg::ThreadAddFailed() + threadName + ":" + functionName);
     return;
   }
   TScriptFunction* function = task->script ? task->script->FindFunction(functionName) : nullptr;

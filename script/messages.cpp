@@ -1,6 +1,27 @@
 #include "script/messages.h"
 
+#include "app/report.h"
 #include "platform/text.h"
+
+namespace script {
+namespace {
+LinkSink g_sink = nullptr;
+}
+
+void SendLink(std::string_view text) {
+  if (g_sink)
+    g_sink(text);
+  else
+    report::LinkMessage(text);
+}
+
+LinkSink SetLinkSink(LinkSink sink) {
+  LinkSink previous = g_sink;
+  g_sink = sink;
+  return previous;
+}
+
+}  // namespace script
 
 namespace script::msg {
 

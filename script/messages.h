@@ -1,6 +1,18 @@
 // Runtime message texts of the script engine, as GBK bytes.
 #pragma once
 #include <string>
+#include <string_view>
+
+namespace script {
+
+// Where the script engine's link messages (ReportMsg, debug messages) go: the debug
+// link by default; tests swap in a collector.
+using LinkSink = void (*)(std::string_view text);
+void SendLink(std::string_view text);
+// Returns the previous sink; nullptr restores the default.
+LinkSink SetLinkSink(LinkSink sink);
+
+}  // namespace script
 
 namespace script::msg {
 

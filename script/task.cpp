@@ -203,7 +203,7 @@ TScriptTask::RunResult TScriptTask::Run(TScriptThread& thread) {
               break;
             case TScriptArg::kEngineVar:
               if (expr::IsReadOnly(*dst.binding))
-                report::LinkMessage(script::msg::ReadOnlyVariable());
+                script::SendLink(script::msg::ReadOnlyVariable());
               else
                 expr::WriteVariable(*dst.binding, value);
               break;
