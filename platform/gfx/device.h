@@ -209,10 +209,21 @@ class Device {
   virtual void SetSamplerStage(Program p, int location, int stage) = 0;
 };
 
-// Device on the application window (made with openGL = true). Null and a reason on failure.
-std::unique_ptr<Device> CreateGlDevice(platform::Window& window, const DeviceDesc& desc, std::string& error);
+// Why a device could not be made.
+enum class CreateFailure : uint8_t {
+  None,
+  NoGraphics,    // no GL context at all
+  NoShaders,     // GL below 3.3 or the pipeline's shaders do not build
+  NoBackBuffer,  // the back buffer (colour + depth-stencil) cannot be made
+};
+
+// Device on the application window (made with openGL = true). Null, a reason and its kind
+// on failure.
+std::unique_ptr<Device> CreateGlDevice(platform::Window& window, const DeviceDesc& desc, std::string& error,
+                                       CreateFailure* why = nullptr);
 // Device with its own hidden window of the given size: tests, benchmarks, shots without a display.
-std::unique_ptr<Device> CreateHiddenGlDevice(const DeviceDesc& desc, std::string& error);
+std::unique_ptr<Device> CreateHiddenGlDevice(const DeviceDesc& desc, std::string& error,
+                                             CreateFailure* why = nullptr);
 // Device that draws nothing: keeps states and resource handles, reads back black.
 std::unique_ptr<Device> CreateNullDevice(const DeviceDesc& desc);
 

@@ -163,7 +163,7 @@ class GlDevice final : public DeviceBase {
       : DeviceBase(d), window_(window), ownsWindow_(ownsWindow) {}
   ~GlDevice() override;
 
-  bool Init(std::string& error);
+  bool Init(std::string& error, CreateFailure& why);
 
   void Clear(bool target, bool depth, bool stencil, uint32_t argb, float z, uint8_t s) override;
   bool Present() override;
@@ -262,7 +262,8 @@ GlDevice::~GlDevice() {
   }
 }
 
-bool GlDevice::Init(std::string& error) {
+bool GlDevice::Init(std::string& error, CreateFailure& why) {
+  why = CreateFailure::NoGraphics;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -274,12 +275,15 @@ bool GlDevice::Init(std::string& error) {
   }
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is not available";
+    why = CreateFailure::NoShaders;
     return false;
   }
   SDL_GL_SetSwapInterval(0);  // present immediately, no vertical sync
 
+  why = CreateFailure::NoShaders;
   fixedProgram_ = Link(glsl::kFixedVertex, glsl::kFixedPixel, error);
   if (!fixedProgram_) return false;
+  why = CreateFailure::NoBackBuffer;
   auto loc = [&](const char* n) { return glGetUniformLocation(fixedProgram_, n); };
   u_ = {loc("u_worldView"), loc("u_proj"), loc("u_normalMat"), loc("u_flipY"), loc("u_fogUsesW"),
         loc("u_lighting"), loc("u_normalize"), loc("u_hasColor"), loc("u_specularOn"),
@@ -324,6 +328,7 @@ bool GlDevice::Init(std::string& error) {
     error = "OpenGL error " + std::to_string(e) + " while setting up";
     return false;
   }
+  why = CreateFailure::None;
   return true;
 }
 
@@ -577,13 +582,14 @@ void GlDevice::ApplyGlState() {
     glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
   }
   if (dirty_ & kDirtyCull) {
-    // Targets are drawn upside down, which turns the screen's clockwise into GL's.
+    // Targets are drawn upside down, so GL's window coordinates are screen coordinates
+    // with y down: what looks clockwise on screen is counter-clockwise to GL.
     glFrontFace(GL_CW);
     if (s.cull == Cull::None) {
       glDisable(GL_CULL_FACE);
     } else {
       glEnable(GL_CULL_FACE);
-      glCullFace(s.cull == Cull::CCW ? GL_BACK : GL_FRONT);
+      glCullFace(s.cull == Cull::CCW ? GL_FRONT : GL_BACK);
     }
   }
   if (dirty_ & kDirtyStencil) {
@@ -850,23 +856,30 @@ void GlDevice::SetSamplerStage(Program p, int location, int stage) {
 }
 #undef WITH_PROGRAM
 
-std::unique_ptr<Device> Make(SDL_Window* window, bool owns, const DeviceDesc& desc, std::string& error) {
+std::unique_ptr<Device> Make(SDL_Window* window, bool owns, const DeviceDesc& desc, std::string& error,
+                             CreateFailure* why) {
   auto d = std::make_unique<GlDevice>(window, owns, desc);
-  if (!d->Init(error)) return nullptr;
+  CreateFailure kind = CreateFailure::None;
+  bool ok = d->Init(error, kind);
+  if (why) *why = kind;
+  if (!ok) return nullptr;
   return d;
 }
 
 }  // namespace
 
-std::unique_ptr<Device> CreateGlDevice(platform::Window& window, const DeviceDesc& desc, std::string& error) {
+std::unique_ptr<Device> CreateGlDevice(platform::Window& window, const DeviceDesc& desc, std::string& error,
+                                       CreateFailure* why) {
+  if (why) *why = CreateFailure::NoGraphics;
   if (!window.Handle()) {
     error = "no window";
     return nullptr;
   }
-  return Make(window.Handle(), false, desc, error);
+  return Make(window.Handle(), false, desc, error, why);
 }
 
-std::unique_ptr<Device> CreateHiddenGlDevice(const DeviceDesc& desc, std::string& error) {
+std::unique_ptr<Device> CreateHiddenGlDevice(const DeviceDesc& desc, std::string& error, CreateFailure* why) {
+  if (why) *why = CreateFailure::NoGraphics;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("SDL video: ") + SDL_GetError();
     return nullptr;
@@ -878,7 +891,7 @@ std::unique_ptr<Device> CreateHiddenGlDevice(const DeviceDesc& desc, std::string
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  return Make(w, true, desc, error);  // the device owns the window from here on
+  return Make(w, true, desc, error, why);  // the device owns the window from here on
 }
 
 }  // namespace gfx
