@@ -70,11 +70,20 @@ GtkWidget* Control(COrvaneSettingsDlg& dlg, const std::string& name) {
 }
 
 // A real key press delivered to the dialog window, which passes it on to the focus.
-void PressEnter(COrvaneSettingsDlg& dlg) {
+void PressKey(COrvaneSettingsDlg& dlg, guint key) {
   GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
   event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dlg.dialog)));
   event->key.send_event = TRUE;
-  event->key.keyval = GDK_KEY_Return;
+  event->key.keyval = key;
+  // Key bindings (Escape closes the dialog) look the key up by its hardware code.
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gtk_widget_get_display(dlg.dialog)), key,
+                                        &keys, &count) && count > 0) {
+    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    event->key.group = static_cast<guint8>(keys[0].group);
+  }
+  g_free(keys);
   event->key.time = GDK_CURRENT_TIME;
   GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(dlg.dialog));
   gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
@@ -115,7 +124,9 @@ bool RunStep(COrvaneSettingsDlg& dlg, const std::string& step) {
   } else if (step == "press=cancel") {
     gtk_button_clicked(GTK_BUTTON(dlg.cancelButton));
   } else if (step == "press=enter") {
-    PressEnter(dlg);
+    PressKey(dlg, GDK_KEY_Return);
+  } else if (step == "press=escape") {
+    PressKey(dlg, GDK_KEY_Escape);
   } else if (step == "press=close") {
     gtk_window_close(GTK_WINDOW(dlg.dialog));
   } else if (name == "snapshot") {

@@ -5,7 +5,7 @@
 //   fullscreen=0|1  shadow=0|1  resolution=TEXT  choose=N (list entry N, from 0)
 //   difficulty=N  deadzone=N    move a slider to position N
 //   focus=fullscreen|shadow|resolution|difficulty|deadzone|save|cancel
-//   press=save|cancel|enter|close   click a button, press Enter, close the window
+//   press=save|cancel|enter|escape|close   click a button, press a key, close the window
 //   snapshot=FILE.png    save a picture of the dialog
 // Messages go to stdout instead of message boxes. A step that fails, or a dialog still
 // open 30 s (plus one per step) after the start, ends the program with status 3.

@@ -129,8 +129,9 @@ TEST_F(SettingsDialog, CancelWritesNothing) {
   ExpectUnchanged(RunTool(root.path(), "fullscreen=1;difficulty=40;resolution=640*480;press=cancel"));
 }
 
-TEST_F(SettingsDialog, ClosingTheWindowWritesNothing) {
+TEST_F(SettingsDialog, ClosingTheWindowOrEscapeWritesNothing) {
   ExpectUnchanged(RunTool(root.path(), "shadow=0;deadzone=5;press=close"));
+  ExpectUnchanged(RunTool(root.path(), "shadow=0;focus=shadow;press=escape"));
 }
 
 TEST(SettingsDialogBadInput, MissingFilesShowTheInitialValues) {
