@@ -10,6 +10,7 @@
 #include "platform/dialog.h"
 #include "platform/fs.h"
 #include "platform/window.h"
+#include "script/host.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ struct GameHooks final : LoopHooks {
   }
   void LogicStep() override {
     // joystick poll                          -> input
-    // main task: global script threads       -> script engine
+    script_host::TickMainTask();
     // GUI layer update                       -> gui
     // Scene update                           -> scene
     // global 2D animation list               -> effects
@@ -116,10 +117,15 @@ int RunGame(const Options& o) {
   // 7. The debug link.
   report::OpenLink();
   // 8. Input devices: keyboard, joystick, key filter table          -> input
-  // 9. Record file "$\global\Record.dat"                            -> script engine
-  // 10. Script API, constants, global input table                    -> script engine
+  // 9. Record file "$\global\Record.dat".
+  script_host::LoadRecordFile();
+  // 10. Script API, constants, global input table. Subsystem handler tables are handed
+  // over first (script_api::Provide); entries without one do nothing.
+  script_host::SetQuitHook(&RequestQuit);
+  script_host::RegisterApi();
   // 11. Renderer and device, fonts                                   -> render
-  // 12. "$\Global\GameMain.script": compile, bind, OnStart, enable   -> script engine
+  // 12. "$\Global\GameMain.script": compile, bind, OnStart, enable.
+  script_host::StartMainScript();
 
   // 13. The main loop.
   RealClock real;
@@ -132,6 +138,7 @@ int RunGame(const Options& o) {
   // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file).
   g_frame.window.reset();
   report::CloseLink();
+  script_host::SaveRecordFile();
   if (!o.headless) platform::QuitVideo();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "platform/fs.h"
+#include "script/host.h"
 
 int main(int argc, char** argv) {
   Options o;
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvane: cannot enter game root '%s'\n", o.root.c_str());
     return 2;
   }
+  if (o.check) return script_host::CheckScripts(platform::CurrentDirectory()) == 0 ? 0 : 1;
   return RunGame(o);
 }
