@@ -69,7 +69,7 @@ float RunOperation(const TExprOperation& op, const TExprEvalState& c) {
 }
 
 // Operand sources a step can read without going through the generic path.
-enum class Src { kSlot, kLocal, kTask, kDirect };
+enum class Src { kSlot, kLocal, kTask, kDirect, kGetter, kInput };
 
 template <Src K>
 inline float Fetch(TExprStep::Source s, const TExprEvalState& st) {
@@ -77,6 +77,9 @@ inline float Fetch(TExprStep::Source s, const TExprEvalState& st) {
   if constexpr (K == Src::kLocal) return Local(st, s.index);
   if constexpr (K == Src::kTask) return Task(st, s.index);
   if constexpr (K == Src::kDirect) return *s.value;
+  if constexpr (K == Src::kGetter)
+    return s.binding->getter ? s.binding->getter() : expr::ReadVariable(*s.binding);
+  if constexpr (K == Src::kInput) return Input(st, s.index);
 }
 
 // Each step hands over to the next one by a call in tail position.
@@ -84,7 +87,9 @@ inline void Next(const TExprStep* s, const TExprEvalState& st) { s[1].run(s + 1,
 
 template <ExprOperatorPtr F, Src A, Src B>
 void Binary(const TExprStep* s, const TExprEvalState& st) {
-  st.slots[s->dst] = F(Fetch<A>(s->a, st), Fetch<B>(s->b, st));
+  float a = Fetch<A>(s->a, st);  // getters run in operand order
+  float b = Fetch<B>(s->b, st);
+  st.slots[s->dst] = F(a, b);
   Next(s, st);
 }
 
@@ -107,7 +112,7 @@ void Generic(const TExprStep* s, const TExprEvalState& st) {
 
 void Stop(const TExprStep*, const TExprEvalState&) {}
 
-constexpr int kSources = 4;
+constexpr int kSources = 6;
 
 template <ExprOperatorPtr F, std::size_t... I>
 constexpr std::array<ExprStepFn, sizeof...(I)> BinaryTable(std::index_sequence<I...>) {
@@ -123,8 +128,11 @@ template <ExprOperatorPtr F>
 constexpr auto kBinary = BinaryTable<F>(std::make_index_sequence<kSources * kSources>{});
 template <ExprOperatorPtr F>
 constexpr auto kUnary = UnaryTable<F>(std::make_index_sequence<kSources>{});
-constexpr std::array<ExprStepFn, kSources> kCopy = {&Copy<Src::kSlot>, &Copy<Src::kLocal>,
-                                                    &Copy<Src::kTask>, &Copy<Src::kDirect>};
+template <std::size_t... I>
+constexpr std::array<ExprStepFn, sizeof...(I)> CopyTable(std::index_sequence<I...>) {
+  return {&Copy<Src(I)>...};
+}
+constexpr auto kCopy = CopyTable(std::make_index_sequence<kSources>{});
 
 template <ExprOperatorPtr... Fs>
 ExprStepFn PickBinary(ExprOperatorPtr f, int a, int b) {
@@ -143,7 +151,7 @@ ExprStepFn PickUnary(ExprOperatorPtr f, int a) {
 using namespace expr::op;
 
 // Picks where a step reads an operand from; constants get a slot of their own.
-// Returns -1 for operands only the generic step reads (inputs, getters ...).
+// Returns -1 for operands only the generic step reads (undefined engine variables).
 int PlaceOperand(const TExprOperand& o, std::vector<float>& slots, TExprStep::Source& src) {
   switch (o.kind) {
     case TExprOperand::kInvalid:
@@ -160,10 +168,19 @@ int PlaceOperand(const TExprOperand& o, std::vector<float>& slots, TExprStep::So
     case TExprOperand::kTask:
       src.index = static_cast<std::uint32_t>(o.index);
       return static_cast<int>(Src::kTask);
+    case TExprOperand::kInput:
+      src.index = static_cast<std::uint32_t>(o.index);
+      return static_cast<int>(Src::kInput);
     case TExprOperand::kEngine:
-      if (o.binding->access != 1) return -1;
-      src.value = o.binding->value;
-      return static_cast<int>(Src::kDirect);
+      if (o.binding->access == 1) {
+        src.value = o.binding->value;
+        return static_cast<int>(Src::kDirect);
+      }
+      if (o.binding->access == 2) {
+        src.binding = o.binding;
+        return static_cast<int>(Src::kGetter);
+      }
+      return -1;
     default:
       return -1;
   }

@@ -59,12 +59,14 @@ struct TExprEvalState {
 using ExprStepFn = void (*)(const TExprStep* step, const TExprEvalState& state);
 
 // One operation in runnable form. Operand sources are picked when the step is built:
-// a slot (results and constants share the slot array), a local, a task variable or a
-// direct engine float; anything else runs through the generic step.
+// a slot (results and constants share the slot array), a local, an input, a task
+// variable, a direct engine float or an engine getter. Function calls, operators added
+// at run time and undefined engine variables run through the generic step.
 struct TExprStep {
   union Source {
     std::uint32_t index;
     const float* value;
+    const TVarBinding* binding;
   };
   ExprStepFn run = nullptr;
   Source a{}, b{};

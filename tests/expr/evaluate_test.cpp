@@ -105,6 +105,25 @@ TEST_F(ExprTest, GettersSettersAndBrokenBindings) {
   EXPECT_FALSE(expr::IsReadOnly(*expr::FindVariable("Unit.Armor")));
 }
 
+TEST_F(ExprTest, GettersRunInOperandOrder) {
+  static std::string order;
+  expr::RegisterVariable("Order.A", TVarBinding::Functions("Order.A", [] {
+    order += 'A';
+    return 1.0f;
+  }, nullptr));
+  expr::RegisterVariable("Order.B", TVarBinding::Functions("Order.B", [] {
+    order += 'B';
+    return 2.0f;
+  }, nullptr));
+  CExpression e = Compile("Order.A - Order.B + Max(Order.B, Order.A)");
+  order.clear();
+  EXPECT_EQ(e.Evaluate(), 1.0f);
+  EXPECT_EQ(order, "ABBA");
+  order.clear();
+  EXPECT_EQ(e.EvaluateGeneric(), 1.0f);
+  EXPECT_EQ(order, "ABBA");
+}
+
 TEST_F(ExprTest, FunctionWithoutBodyReportsAndGivesZero) {
   expr::RegisterFunction("Hollow", nullptr);
   EXPECT_EQ(Eval("Hollow(a) + 1"), 1.0f);

@@ -16,6 +16,8 @@ void ExprTest::SetUp() {
   expr::RegisterResultVariables();
   engineValue = 5.0f;
   expr::RegisterVariable("Position.X", TVarBinding::Direct("Position.X", &engineValue));
+  expr::RegisterVariable("Unit.Speed",
+                         TVarBinding::Functions("Unit.Speed", [] { return 0.5f; }, nullptr));
   expr::RegisterFunction("Max", [](const float* v, int n) {
     float m = v[0];
     for (int i = 1; i < n; ++i) m = v[i] > m ? v[i] : m;
