@@ -1,0 +1,194 @@
+// The script interpreter against Lua 5.4 on the same programs: a loop of assignments,
+// arithmetic and a condition, and 10,000 threads (coroutines) that wait a step and
+// update a shared variable. Ratios of CPU time are printed at the end (Lua / ours).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "platform/dialog.h"
+#include "script/compiler.h"
+#include "script/expr/variables.h"
+#include "script/host.h"
+#include "script/task.h"
+
+namespace {
+
+std::map<std::string, double>& Times() {
+  static std::map<std::string, double> t;
+  return t;
+}
+
+std::unique_ptr<TScript> Compile(const std::vector<std::string>& lines) {
+  static bool registered = [] {
+    platform::SetDialogMode(platform::DialogMode::Stderr);
+    script_host::RegisterApi();
+    return true;
+  }();
+  (void)registered;
+  auto s = std::make_unique<TScript>();
+  script::LoadScriptText(*s, lines, "bench.script");
+  if (!s->loadError.empty()) std::fprintf(stderr, "%s\n", s->loadError.c_str());
+  return s;
+}
+
+lua_State* NewLua(const char* chunk) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  if (luaL_dostring(L, chunk) != LUA_OK) std::fprintf(stderr, "lua: %s\n", lua_tostring(L, -1));
+  return L;
+}
+
+// --- interpreter loop: 10^6 iterations -------------------------------------------------
+
+const std::vector<std::string> kLoop = {
+    "[OnStart]",
+    "n := 0",
+    "x := 0",
+    "while(n < 1000000)",
+    "n := n + 1",
+    "x := x * 0.5 + n",
+    "if(x > 100)",
+    "x := x - 100",
+    "end",
+    "end",
+    "Result0 := x",
+};
+
+const char* kLuaLoop = R"(
+function loop()
+  local n = 0
+  local x = 0.0
+  while n < 1000000 do
+    n = n + 1
+    x = x * 0.5 + n
+    if x > 100 then
+      x = x - 100
+    end
+  end
+  return x
+end)";
+
+void BM_ScriptLoop(benchmark::State& state) {
+  auto script = Compile(kLoop);
+  TScriptTask task;
+  task.Bind(script.get());
+  for (auto _ : state) {
+    task.RaiseEvent(kOnStart, "");
+    task.Tick();
+    benchmark::DoNotOptimize(expr::results[0]);
+  }
+}
+
+void BM_LuaLoop(benchmark::State& state) {
+  lua_State* L = NewLua(kLuaLoop);
+  for (auto _ : state) {
+    lua_getglobal(L, "loop");
+    lua_call(L, 0, 1);
+    benchmark::DoNotOptimize(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+  }
+  lua_close(L);
+}
+
+// --- 10,000 threads, each waits a step and updates a task variable; 100 steps ------------
+
+constexpr int kThreads = 10000;
+constexpr int kSteps = 100;
+
+const std::vector<std::string> kThreadScript = {
+    "#taskvar count",
+    "[Worker]",
+    "while(1)",
+    "wait(1)",
+    "count := count + 1",
+    "end",
+};
+
+const char* kLuaThreads = R"(
+count = 0
+local cos = {}
+function start(n)
+  cos = {}
+  for i = 1, n do
+    cos[i] = coroutine.create(function()
+      while true do
+        coroutine.yield()
+        count = count + 1
+      end
+    end)
+  end
+  for i = 1, n do coroutine.resume(cos[i]) end  -- run to the first wait
+end
+function steps(k)
+  local resume = coroutine.resume
+  for s = 1, k do
+    for i = 1, #cos do resume(cos[i]) end
+  end
+end)";
+
+void BM_ScriptThreads(benchmark::State& state) {
+  auto script = Compile(kThreadScript);
+  TScriptFunction* worker = script->FindFunction("Worker");
+  TScriptTask task;
+  task.Bind(script.get());
+  for (int i = 0; i < kThreads; ++i) task.AddThread("", worker);
+  task.Tick();  // every thread runs to its first wait
+  for (auto _ : state) {
+    for (int s = 0; s < kSteps; ++s) task.Tick();
+  }
+  benchmark::DoNotOptimize(task.taskVariables[0]);
+}
+
+void BM_LuaThreads(benchmark::State& state) {
+  lua_State* L = NewLua(kLuaThreads);
+  lua_getglobal(L, "start");
+  lua_pushinteger(L, kThreads);
+  lua_call(L, 1, 0);
+  for (auto _ : state) {
+    lua_getglobal(L, "steps");
+    lua_pushinteger(L, kSteps);
+    lua_call(L, 1, 0);
+  }
+  lua_close(L);
+}
+
+BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptThreads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaThreads)->Unit(benchmark::kMillisecond);
+
+// Collects the real time per iteration of every run to print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) Times()[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [](const char* ours, const char* lua) {
+    auto& t = Times();
+    if (!t.count(ours) || !t.count(lua) || t[ours] == 0) return;
+    std::printf("%-18s Lua / script = %.2f  (above 1: the script engine is faster)\n", ours, t[lua] / t[ours]);
+  };
+  ratio("BM_ScriptLoop", "BM_LuaLoop");
+  ratio("BM_ScriptThreads", "BM_LuaThreads");
+  benchmark::Shutdown();
+  return 0;
+}
