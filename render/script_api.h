@@ -1,0 +1,16 @@
+// The renderer's script commands: ChangeBackGroundColor and the "Camera." and "Fog."
+// families, bound through the script API's handler tables.
+#pragma once
+#include "script/api_handlers.h"
+
+class CCamera;
+class CFog;
+
+namespace render {
+
+const script_api::HandlerTable& ScriptApi();
+// The scene's camera and fog the commands act on; the app sets them when it builds the
+// scene. Without them the camera and fog commands do nothing (map commands write 0).
+void BindScene(CCamera* camera, CFog* fog);
+
+}  // namespace render
