@@ -67,12 +67,16 @@ void Muparser(benchmark::State& state, const Case& c) {
   for (auto _ : state) benchmark::DoNotOptimize(mu.parser.Eval());
 }
 
-// Keeps the per-iteration times so the two engines can be shown side by side.
+// Keeps the per-iteration CPU times (the median when repeated) so the two engines can be
+// shown side by side.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    for (const Run& run : runs) {
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Iteration || median)
+        times[run.run_name.str()] = run.GetAdjustedCPUTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;

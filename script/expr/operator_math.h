@@ -1,5 +1,6 @@
 // The functions of the standard operators. Inline so the evaluation steps can be
-// specialised on them.
+// specialised on them. All in float: the float forms of sin/cos/pow are within an ulp
+// and several times faster than going through double.
 #pragma once
 #include <cmath>
 
@@ -9,9 +10,7 @@ inline float Add(float a, float b) { return a + b; }
 inline float Sub(float a, float b) { return a - b; }
 inline float Mul(float a, float b) { return a * b; }
 inline float Div(float a, float b) { return a / b; }
-inline float Pow(float a, float b) {
-  return static_cast<float>(std::pow(static_cast<double>(a), static_cast<double>(b)));
-}
+inline float Pow(float a, float b) { return std::pow(a, b); }
 inline float Eq(float a, float b) { return a == b ? 1.0f : 0.0f; }
 inline float Ne(float a, float b) { return a == b ? 0.0f : 1.0f; }
 inline float Lt(float a, float b) { return a < b ? 1.0f : 0.0f; }
@@ -23,9 +22,9 @@ inline float Or(float a, float b) { return a != 0.0f || b != 0.0f ? 1.0f : 0.0f;
 inline float Not(float a, float) { return a == 0.0f ? 1.0f : 0.0f; }
 inline float Neg(float a, float) { return -a; }
 inline float Abs(float a, float) { return std::fabs(a); }
-inline float Sin(float a, float) { return static_cast<float>(std::sin(static_cast<double>(a))); }
-inline float Cos(float a, float) { return static_cast<float>(std::cos(static_cast<double>(a))); }
-inline float Tan(float a, float) { return static_cast<float>(std::tan(static_cast<double>(a))); }
+inline float Sin(float a, float) { return std::sin(a); }
+inline float Cos(float a, float) { return std::cos(a); }
+inline float Tan(float a, float) { return std::tan(a); }
 inline float Sqrt(float a, float) { return std::sqrt(a); }
 
 }  // namespace expr::op
