@@ -2,22 +2,16 @@
 // configured size (colour + depth-stencil), so the picture does not depend on the window's
 // pixel format or size; Present copies it to the window and swaps. All targets are drawn
 // upside down in GL terms so that texture row 0 is the top of the picture everywhere.
-#include <SDL.h>
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "platform/gfx/device_base.h"
+#include "platform/gfx/gl_device.h"
 #include "platform/gfx/gl_shaders.h"
 #include "platform/window.h"
 
-namespace gfx {
+namespace gfx::gl {
 namespace {
-
-constexpr size_t kStreamVertexBytes = 4u << 20;
-constexpr size_t kStreamIndexBytes = 1u << 20;
 
 GLenum ToGl(Blend b) {
   switch (b) {
@@ -77,6 +71,8 @@ GLuint Compile(GLenum kind, const std::string& src, std::string& error) {
   return s;
 }
 
+}  // namespace
+
 GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
   GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
   if (!v) return 0;
@@ -104,138 +100,7 @@ GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
   return p;
 }
 
-// Colour texture with a depth-stencil renderbuffer and the framebuffer joining them.
-struct Target {
-  GLuint fbo = 0, depth = 0;
-  bool Create(GLuint colorTex, int w, int h) {
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    // D24S8 first, then 16-bit depth alone.
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    }
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-  void Release() {
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (depth) glDeleteRenderbuffers(1, &depth);
-    fbo = depth = 0;
-  }
-};
 
-struct TextureRec {
-  GLuint tex = 0;
-  int w = 0, h = 0;
-  Target target;  // render targets only
-};
-
-struct BufferRec {
-  GLuint buf = 0;
-  size_t bytes = 0;
-  bool index = false, dynamic = false;
-};
-
-struct ProgramRec {
-  GLuint prog = 0;
-  GLint flipY = -1;
-  std::vector<ProgramConstant> constants;
-};
-
-struct FixedUniforms {
-  GLint worldView, proj, normalMat, flipY, fogUsesW, lighting, normalize, hasColor, specularOn;
-  GLint globalAmbient, matDiffuse, matAmbient, matSpecular, matEmissive, matPower;
-  GLint lightCount, lightType, lightPos, lightDir, lightDiffuse, lightSpecular, lightAmbient;
-  GLint lightAtten, lightSpot;
-  GLint tex0, hasTex, colorOp, alphaOp, alphaTest, alphaFunc, alphaRef, fog, fogColor, fogStart, fogEnd;
-  GLint specularOnPixel;
-};
-
-class GlDevice final : public DeviceBase {
- public:
-  GlDevice(SDL_Window* window, bool ownsWindow, const DeviceDesc& d)
-      : DeviceBase(d), window_(window), ownsWindow_(ownsWindow) {}
-  ~GlDevice() override;
-
-  bool Init(std::string& error, CreateFailure& why);
-
-  void Clear(bool target, bool depth, bool stencil, uint32_t argb, float z, uint8_t s) override;
-  bool Present() override;
-  bool ReadPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
-
-  Texture CreateTexture(int w, int h, std::span<const uint8_t> rgba) override;
-  void UpdateTexture(Texture t, int x, int y, int w, int h, std::span<const uint8_t> rgba) override;
-  Texture CreateRenderTarget(int w, int h) override;
-  void DestroyTexture(Texture t) override;
-  bool TextureSize(Texture t, int& w, int& h) const override;
-  void SetRenderTarget(Texture t) override;
-  void SetTexture(int stage, Texture t) override;
-
-  Buffer CreateVertexBuffer(size_t bytes, bool dynamic, const void* data) override;
-  Buffer CreateIndexBuffer(size_t count, bool dynamic, const uint16_t* data) override;
-  void UpdateBuffer(Buffer b, size_t offset, const void* data, size_t bytes) override;
-  void DestroyBuffer(Buffer b) override;
-
-  void DrawIndexed(Primitive p, Layout layout, Buffer vb, Buffer ib, int vertexCount, int firstIndex,
-                   int primitiveCount) override;
-  void Draw(Primitive p, Layout layout, Buffer vb, int firstVertex, int primitiveCount) override;
-  void DrawUser(Primitive p, Layout layout, const void* vertices, int vertexCount,
-                std::span<const uint16_t> indices) override;
-
-  Program CreateProgram(const std::string& vs, const std::string& fs, std::string& error) override;
-  void DestroyProgram(Program p) override;
-  const std::vector<ProgramConstant>& Constants(Program p) const override;
-  void SetProgram(Program p) override;
-  void SetConstantFloat(Program p, int location, float v) override;
-  void SetConstantVector(Program p, int location, const float v[4]) override;
-  void SetConstantMatrix(Program p, int location, const Matrix& m) override;
-  void SetSamplerStage(Program p, int location, int stage) override;
-
- private:
-  TextureRec* FindTexture(Texture t) {
-    return t.id && t.id <= textures_.size() && textures_[t.id - 1].tex ? &textures_[t.id - 1] : nullptr;
-  }
-  const TextureRec* FindTexture(Texture t) const { return const_cast<GlDevice*>(this)->FindTexture(t); }
-  BufferRec* FindBuffer(Buffer b) {
-    return b.id && b.id <= buffers_.size() && buffers_[b.id - 1].buf ? &buffers_[b.id - 1] : nullptr;
-  }
-  ProgramRec* FindProgram(Program p) {
-    return p.id && p.id <= programs_.size() && programs_[p.id - 1].prog ? &programs_[p.id - 1] : nullptr;
-  }
-  bool UseProgram(Program p);  // glUseProgram only when it changes
-  void BindVertices(GLuint buf, Layout layout);
-  void BindIndices(GLuint buf);
-  void Prepare(Layout layout);  // state and uniforms before a draw
-  void ApplyFixedUniforms(Layout layout);
-  void ApplyGlState();
-  void BindTargetFramebuffer();
-
-  SDL_Window* window_;
-  bool ownsWindow_;
-  SDL_GLContext context_ = nullptr;
-  GLuint vao_ = 0, fixedProgram_ = 0, samplers_[kMaxStages] = {};
-  FixedUniforms u_{};
-  GLuint backColor_ = 0;
-  Target back_;
-  GLuint streamVb_ = 0, streamIb_ = 0;
-  size_t streamVbSize_ = kStreamVertexBytes, streamIbSize_ = kStreamIndexBytes;
-  size_t streamVbPos_ = 0, streamIbPos_ = 0;
-  std::vector<TextureRec> textures_;
-  std::vector<BufferRec> buffers_;
-  std::vector<ProgramRec> programs_;
-  Texture target_{}, stageTex_[kMaxStages];
-  Program program_{};
-  GLuint usedProgram_ = 0, boundVb_ = ~0u, boundIb_ = ~0u;
-  Layout boundLayout_ = Layout::PT;
-  bool fixedColorLayout_ = false;
-  int fixedLayoutSeen_ = -1;
-};
 
 GlDevice::~GlDevice() {
   if (context_) {
@@ -383,142 +248,6 @@ bool GlDevice::ReadPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   return glGetError() == GL_NO_ERROR;
-}
-
-Texture GlDevice::CreateTexture(int w, int h, std::span<const uint8_t> rgba) {
-  if (w <= 0 || h <= 0) return {};
-  if (!rgba.empty() && rgba.size() < static_cast<size_t>(w) * h * 4) return {};
-  TextureRec rec{};
-  rec.w = w;
-  rec.h = h;
-  glGenTextures(1, &rec.tex);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, rec.tex);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               rgba.empty() ? nullptr : rgba.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  if (glGetError() != GL_NO_ERROR) {
-    glDeleteTextures(1, &rec.tex);
-    return {};
-  }
-  stageTex_[0] = {};  // the bind above replaced whatever stage 0 had
-  textures_.push_back(std::move(rec));
-  return {static_cast<uint32_t>(textures_.size())};
-}
-
-void GlDevice::UpdateTexture(Texture t, int x, int y, int w, int h, std::span<const uint8_t> rgba) {
-  TextureRec* r = FindTexture(t);
-  if (!r || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > r->w || y + h > r->h) return;
-  if (rgba.size() < static_cast<size_t>(w) * h * 4) return;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, r->tex);
-  stageTex_[0] = {};
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-}
-
-Texture GlDevice::CreateRenderTarget(int w, int h) {
-  Texture t = CreateTexture(w, h, {});
-  TextureRec* r = FindTexture(t);
-  if (!r) return {};
-  if (!r->target.Create(r->tex, w, h)) {
-    r->target.Release();
-    DestroyTexture(t);
-    BindTargetFramebuffer();
-    return {};
-  }
-  BindTargetFramebuffer();
-  return t;
-}
-
-void GlDevice::DestroyTexture(Texture t) {
-  TextureRec* r = FindTexture(t);
-  if (!r) return;
-  if (target_.id == t.id) SetRenderTarget({});
-  for (auto& s : stageTex_)
-    if (s.id == t.id) s = {};
-  r->target.Release();
-  glDeleteTextures(1, &r->tex);
-  *r = {};
-}
-
-bool GlDevice::TextureSize(Texture t, int& w, int& h) const {
-  const TextureRec* r = FindTexture(t);
-  if (!r) return false;
-  w = r->w;
-  h = r->h;
-  return true;
-}
-
-void GlDevice::SetRenderTarget(Texture t) {
-  TextureRec* r = FindTexture(t);
-  if (r && !r->target.fbo) r = nullptr;  // not a render target
-  target_ = r ? t : Texture{};
-  targetWidth_ = r ? r->w : 0;
-  targetHeight_ = r ? r->h : 0;
-  // A texture cannot be read while it is drawn into.
-  for (auto& s : stageTex_)
-    if (r && s.id == t.id) s = {};
-  BindTargetFramebuffer();
-}
-
-void GlDevice::SetTexture(int stage, Texture t) {
-  if (stage < 0 || stage >= kMaxStages) return;
-  if (stageTex_[stage].id == t.id) return;
-  ++stats_.stateChanges;
-  stageTex_[stage] = t;
-  TextureRec* r = FindTexture(t);
-  glActiveTexture(GL_TEXTURE0 + stage);
-  glBindTexture(GL_TEXTURE_2D, r ? r->tex : 0);
-  if (stage == 0) dirty_ |= kDirtyFixed;
-}
-
-Buffer GlDevice::CreateVertexBuffer(size_t bytes, bool dynamic, const void* data) {
-  if (bytes == 0) return {};
-  BufferRec r{};
-  r.bytes = bytes;
-  r.dynamic = dynamic;
-  glGenBuffers(1, &r.buf);
-  glBindBuffer(GL_ARRAY_BUFFER, r.buf);
-  glBufferData(GL_ARRAY_BUFFER, bytes, data, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-  boundVb_ = ~0u;
-  buffers_.push_back(r);
-  return {static_cast<uint32_t>(buffers_.size())};
-}
-
-Buffer GlDevice::CreateIndexBuffer(size_t count, bool dynamic, const uint16_t* data) {
-  if (count == 0) return {};
-  BufferRec r{};
-  r.bytes = count * 2;
-  r.index = true;
-  r.dynamic = dynamic;
-  glGenBuffers(1, &r.buf);
-  BindIndices(r.buf);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, r.bytes, data, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-  buffers_.push_back(r);
-  return {static_cast<uint32_t>(buffers_.size())};
-}
-
-void GlDevice::UpdateBuffer(Buffer b, size_t offset, const void* data, size_t bytes) {
-  BufferRec* r = FindBuffer(b);
-  if (!r || !data || bytes == 0 || offset > r->bytes || bytes > r->bytes - offset) return;
-  ++stats_.bufferUpdates;
-  GLenum kind = r->index ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
-  if (r->index) BindIndices(r->buf);
-  else glBindBuffer(GL_ARRAY_BUFFER, r->buf), boundVb_ = ~0u;
-  // A whole refill lets the driver hand out fresh storage instead of waiting.
-  if (offset == 0 && bytes == r->bytes) glBufferData(kind, r->bytes, nullptr, r->dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-  glBufferSubData(kind, offset, bytes, data);
-}
-
-void GlDevice::DestroyBuffer(Buffer b) {
-  BufferRec* r = FindBuffer(b);
-  if (!r) return;
-  if (boundVb_ == r->buf) boundVb_ = ~0u;
-  if (boundIb_ == r->buf) boundIb_ = ~0u;
-  glDeleteBuffers(1, &r->buf);
-  *r = {};
 }
 
 void GlDevice::BindVertices(GLuint buf, Layout layout) {
@@ -767,94 +496,6 @@ void GlDevice::DrawUser(Primitive p, Layout layout, const void* vertices, int ve
   CountDraw(Triangles(p, primitives));
 }
 
-Program GlDevice::CreateProgram(const std::string& vs, const std::string& fs, std::string& error) {
-  GLuint prog = Link(glsl::kUserVertexPrelude + vs, glsl::kUserPixelPrelude + fs, error);
-  if (!prog) return {};
-  ProgramRec r;
-  r.prog = prog;
-  r.flipY = glGetUniformLocation(prog, "orv_flipY");
-  glUseProgram(prog);
-  if (r.flipY >= 0) glUniform1f(r.flipY, -1.0f);
-  GLint count = 0;
-  glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
-  int nextStage = 0;
-  for (GLint i = 0; i < count; ++i) {
-    char name[256] = {};
-    GLint size = 0;
-    GLenum type = 0;
-    glGetActiveUniform(prog, i, sizeof name, nullptr, &size, &type, name);
-    ProgramConstant c;
-    c.name = name;
-    if (c.name == "orv_flipY") continue;
-    if (auto b = c.name.find('['); b != std::string::npos) c.name.resize(b);
-    c.location = glGetUniformLocation(prog, name);
-    switch (type) {
-      case GL_FLOAT: break;
-      case GL_FLOAT_VEC2: c.cols = 2; break;
-      case GL_FLOAT_VEC3: c.cols = 3; break;
-      case GL_FLOAT_VEC4: c.cols = 4; break;
-      case GL_FLOAT_MAT3: c.rows = c.cols = 3; break;
-      case GL_FLOAT_MAT4: c.rows = c.cols = 4; break;
-      case GL_SAMPLER_2D:
-        c.isFloat = false;
-        c.isSampler = true;
-        c.samplerStage = nextStage++;
-        glUniform1i(c.location, c.samplerStage);
-        break;
-      default: c.isFloat = false; break;
-    }
-    r.constants.push_back(std::move(c));
-  }
-  glUseProgram(usedProgram_);
-  programs_.push_back(std::move(r));
-  return {static_cast<uint32_t>(programs_.size())};
-}
-
-void GlDevice::DestroyProgram(Program p) {
-  ProgramRec* r = FindProgram(p);
-  if (!r) return;
-  if (program_.id == p.id) SetProgram({});
-  if (usedProgram_ == r->prog) {
-    glUseProgram(fixedProgram_);
-    usedProgram_ = fixedProgram_;
-  }
-  glDeleteProgram(r->prog);
-  *r = {};
-}
-
-const std::vector<ProgramConstant>& GlDevice::Constants(Program p) const {
-  static const std::vector<ProgramConstant> none;
-  const ProgramRec* r = const_cast<GlDevice*>(this)->FindProgram(p);
-  return r ? r->constants : none;
-}
-
-void GlDevice::SetProgram(Program p) {
-  if (program_.id == p.id) return;
-  ++stats_.stateChanges;
-  program_ = FindProgram(p) ? p : Program{};
-}
-
-// Constants are written to the program directly; switch to it for the call and back.
-#define WITH_PROGRAM(p, body)                  \
-  ProgramRec* r = FindProgram(p);              \
-  if (!r || location < 0) return;              \
-  if (usedProgram_ != r->prog) {               \
-    glUseProgram(r->prog);                     \
-    usedProgram_ = r->prog;                    \
-  }                                            \
-  body;
-
-void GlDevice::SetConstantFloat(Program p, int location, float v) { WITH_PROGRAM(p, glUniform1f(location, v)) }
-void GlDevice::SetConstantVector(Program p, int location, const float v[4]) {
-  WITH_PROGRAM(p, glUniform4fv(location, 1, v))
-}
-void GlDevice::SetConstantMatrix(Program p, int location, const Matrix& m) {
-  WITH_PROGRAM(p, glUniformMatrix4fv(location, 1, GL_FALSE, &m.m[0][0]))
-}
-void GlDevice::SetSamplerStage(Program p, int location, int stage) {
-  WITH_PROGRAM(p, glUniform1i(location, stage))
-}
-#undef WITH_PROGRAM
 
 std::unique_ptr<Device> Make(SDL_Window* window, bool owns, const DeviceDesc& desc, std::string& error,
                              CreateFailure* why) {
@@ -866,7 +507,9 @@ std::unique_ptr<Device> Make(SDL_Window* window, bool owns, const DeviceDesc& de
   return d;
 }
 
-}  // namespace
+}  // namespace gfx::gl
+
+namespace gfx {
 
 std::unique_ptr<Device> CreateGlDevice(platform::Window& window, const DeviceDesc& desc, std::string& error,
                                        CreateFailure* why) {
@@ -875,7 +518,7 @@ std::unique_ptr<Device> CreateGlDevice(platform::Window& window, const DeviceDes
     error = "no window";
     return nullptr;
   }
-  return Make(window.Handle(), false, desc, error, why);
+  return gl::Make(window.Handle(), false, desc, error, why);
 }
 
 std::unique_ptr<Device> CreateHiddenGlDevice(const DeviceDesc& desc, std::string& error, CreateFailure* why) {
@@ -891,7 +534,7 @@ std::unique_ptr<Device> CreateHiddenGlDevice(const DeviceDesc& desc, std::string
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  return Make(w, true, desc, error, why);  // the device owns the window from here on
+  return gl::Make(w, true, desc, error, why);  // the device owns the window from here on
 }
 
 }  // namespace gfx
