@@ -15,7 +15,7 @@ namespace {
 
 enum class CharClass { kWord, kBracket, kComma, kSymbol };
 
-CharClass Classify(char c) {
+CharClass ClassOf(char c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= '0' && c <= '9') ||
       c == '.')
     return CharClass::kWord;
@@ -72,7 +72,7 @@ std::vector<TExprToken> Lex(std::string_view text) {
 
   for (char c : text) {
     if (c == ' ') continue;  // a space ends nothing: "a b" is the word "ab"
-    CharClass cls = Classify(c);
+    CharClass cls = ClassOf(c);
     switch (state) {
       case State::kIdle:
         if (cls == CharClass::kWord || cls == CharClass::kSymbol) {
