@@ -5,12 +5,15 @@
 #include "app/frame.h"
 #include "app/paths.h"
 #include "app/report.h"
+#include "app/scene.h"
+#include "app/scene_commands.h"
 #include "app/settings.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
 #include "platform/window.h"
 #include "script/host.h"
+#include "world/script_api.h"
 
 namespace {
 
@@ -47,12 +50,13 @@ void HandleEvent(const platform::Event& e) {
     case EventType::LeftUp:
     case EventType::RightDown: {
       VirtualPoint p = MapToVirtual(e.x, e.y, g_settings.width, g_settings.height);
-      (void)p;
-      // gui, scene clicks and the selection box take the point as they land
+      // gui and the selection box take the point as they land; the scene follows the GUI
+      if (e.type == EventType::LeftDown) g_scene.LeftClick(p.x, p.y);
+      else if (e.type == EventType::RightDown) g_scene.RightClick(p.x, p.y);
       break;
     }
     case EventType::Wheel:
-      // scene: OnCommand(10400, +1 / -1) in the scene script
+      g_scene.MouseWheel(e.wheel);
       break;
     default:
       break;
@@ -70,7 +74,7 @@ struct GameHooks final : LoopHooks {
     // joystick poll                          -> input
     script_host::TickMainTask();
     // GUI layer update                       -> gui
-    // Scene update                           -> scene
+    g_scene.Update();
     // global 2D animation list               -> effects
     // camera and background colour           -> render
   }
@@ -122,6 +126,8 @@ int RunGame(const Options& o) {
   // 10. Script API, constants, global input table. Subsystem handler tables are handed
   // over first (script_api::Provide); entries without one do nothing.
   script_host::SetQuitHook(&RequestQuit);
+  script_api::Provide(scene_api::ScriptApi());
+  script_api::Provide(world::ScriptApi());
   script_host::RegisterApi();
   // 11. Renderer and device, fonts                                   -> render
   // 12. "$\Global\GameMain.script": compile, bind, OnStart, enable.

@@ -1,0 +1,135 @@
+#include "app/scene.h"
+
+#include <string>
+
+#include "app/report.h"
+#include "script/compiler.h"
+
+Scene::Scene() {
+  selectedFormations.reserve(1024);
+  task.enabled = false;
+}
+
+Scene::~Scene() {
+  // Threads hold runners of the script's functions: drop them before the script goes.
+  task.Clear();
+}
+
+void Scene::Start(std::string_view path, std::span<const float> numbers) {
+  if (path.empty()) {
+    // "Scene脚本不能读取:"
+    report::GlobalMessage("Scene\xBD\xC5\xB1\xBE\xB2\xBB\xC4\xDC\xB6\xC1\xC8\xA1:" + std::string(path));
+    return;
+  }
+  // Threads of a scene that was not stopped would run on into the replaced script.
+  task.Clear();
+  script = TScript{};
+  script::LoadScriptFile(script, path);
+  task.Bind(&script);
+  std::vector<TScriptValue> values(numbers.size());
+  for (std::size_t i = 0; i < numbers.size(); ++i) values[i].number = numbers[i];
+  task.RaiseEvent(kOnStart, "OnStart", values);
+  task.enabled = true;
+}
+
+void Scene::Stop() {
+  task.Clear();
+  task.enabled = false;
+  script = TScript{};
+  side1.Clear();
+  side2.Clear();
+  features.Clear();
+  weapons.Clear();
+  animations.Release();  // as Scene.ReleaseAnimation
+  stripes.Release();     // as Scene.ReleaseStripes
+  sui.Clear();
+  overlays.Release();    // as Scene.ReleaseOE
+  terrain.Clear();
+  sky.enabled = false;
+  sky.objectSet = false;
+  billboards.Release();  // as Scene.ReleaseObject3DBB
+}
+
+void Scene::ClearObjects() {
+  side1.Clear();
+  side2.Clear();
+  features.Clear();
+  weapons.Clear();
+  animations.ClearLive();
+  stripes.ClearLive();
+}
+
+void Scene::Update() {
+  if (!logicPaused) {
+    // The scene script acts on whatever records and objects were made current last.
+    task.Tick();
+    camera.Step();
+    lights.Step();
+    fog.Step();
+    terrain.Step();
+    if (sky.enabled) {
+      sky.position.Step();
+      if (sky.objectSet) sky.object.Step();  // the sky, then its object
+    }
+    side1.Step();
+    side2.Step();
+    features.Step();
+    weapons.Step();
+    damageFields.Step();  // the collision pass: weapons and damage fields against both sides
+    animations.Step();
+    stripes.Step();
+    overlays.Step();
+    selectionBox.Step();
+    textBoxes.Step();
+  }
+  sui.Step();
+}
+
+void Scene::Render() {
+  enum OverlayLayer { kForeground = 0, kAboveScene = 1, kBelowScene = 2, kBackground = 3 };
+  // Screen-space state reset, then the background overlays.
+  overlays.DrawLayer(kBackground);
+  camera.Draw();  // applies the view and projection
+  sky.object.Draw();
+  terrain.Draw();
+  shadow.Draw();  // only with the shadow setting on and the scene's shadows enabled
+  // Lighting off, culling off, world transform reset.
+  overlays.DrawLayer(kBelowScene);
+  // Lighting on, counter-clockwise culling.
+  features.Draw();
+  side1.Draw();
+  side2.Draw();
+  weapons.Draw();
+  // Lighting off, culling off, world transform reset.
+  billboards.Draw();
+  animations.Draw();
+  stripes.Draw();
+  overlays.DrawLayer(kAboveScene);
+  // Lighting on, counter-clockwise culling, screen-space state reset.
+  sui.Draw();
+  overlays.DrawLayer(kForeground);
+  selectionBox.Draw();
+  textBoxes.Draw();
+}
+
+void Scene::LeftClick(int /*x*/, int /*y*/) {
+  // SUI click, then the unit under the point is picked and its formation selected
+  // (OnCommand 10100), then a box drag starts if the selection box is enabled. Each
+  // lands with its subsystem (gui, formations, selection box).
+}
+
+void Scene::RightClick(int /*x*/, int /*y*/) {
+  // SUI hit test sets or clears its focus, then every selected formation gets
+  // OnCommand 10300 (a unit) or 10200 (the ground).
+}
+
+void Scene::RaiseCommand(std::span<const TScriptValue> values) {
+  task.RaiseEvent(kOnCommand, "OnCommand", values);
+}
+
+void Scene::MouseWheel(int direction) {
+  auto& args = script::commandArgs;
+  args[0] = TScriptValue{0, 10400.0f, {}};
+  args[1] = TScriptValue{0, direction > 0 ? 1.0f : -1.0f, {}};
+  RaiseCommand(std::span<const TScriptValue>(args.data(), 2));
+}

@@ -1,0 +1,94 @@
+// Scene: one running scene and everything its script loads and creates. The container
+// lives for the whole run; starting a scene loads a script into it, stopping one empties
+// its per-scene contents. The member order fixes construction (and reverse destruction);
+// Update and Render fix the step and draw orders.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "app/pending_member.h"
+#include "script/script.h"
+#include "script/task.h"
+#include "world/motion/position_record.h"
+#include "world/scene_border.h"
+
+// The sky's scene-side state; the sky object itself lands with the renderer's sky.
+struct SceneSky {
+  bool enabled = false;
+  bool cullByCamera = false;
+  PendingMember object{"sky object"};  // CObject3DComplexStatus; "set" once it lands
+  bool objectSet = false;
+  float scale = 1.0f;
+  PositionRecord position;
+};
+
+struct Scene {
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // 1-10: loaded data and per-scene managers.
+  PendingMember object3DData{"3D object data"};            // model types from list files
+  PendingMember billboards{"billboard groups"};            // data and instances
+  PendingMember featureData{"feature data"};
+  PendingMember unitData{"unit and formation data"};
+  PendingMember weaponData{"weapon data"};
+  PendingMember animations{"scene 2D animations"};         // with its viewport-filter flag
+  PendingMember sui{"SUI"};                                // the scene UI layer
+  PendingMember stripes{"stripes"};
+  PendingMember overlays{"overlay effects"};
+  PendingMember terrain{"height terrain"};                 // CHeightTerrain
+  // 11
+  SceneSky sky;
+  // 12-15: live world objects.
+  PendingMember features{"feature instances"};
+  PendingMember side1{"side-1 formations"};
+  PendingMember side2{"side-2 formations"};
+  PendingMember weapons{"weapon instances"};
+  PendingMember damageFields{"damage fields"};
+  // 16-18
+  PendingMember camera{"scene camera"};
+  PendingMember lights{"lights"};
+  PendingMember fog{"fog"};
+  // 19: process-wide; it survives scene changes.
+  SceneBorder& border = world::Border();
+  // 20
+  PendingMember textBoxes{"text boxes"};
+  // 21-22: the scene script and the task running it (disabled while no scene runs).
+  TScript script;
+  TScriptTask task;
+  // 23-24
+  PendingMember selectionBox{"selection box"};  // CSelectionBox
+  bool selectionBoxEnabled = false;
+  std::vector<std::int32_t> selectedFormations;  // room for 1024, reserved at construction
+  // 25
+  bool logicPaused = false;
+  PendingMember shadow{"shadow settings"};  // enabled flag (false), projection, light
+  bool shadowEnabled = false;
+
+  // Frame.StartScene: an empty path is reported and changes nothing. The extra numbers
+  // go to the scene's OnStart in order.
+  void Start(std::string_view path, std::span<const float> numbers);
+  // Frame.StopScene.
+  void Stop();
+  // Scene.ClearObjects: live world objects go, loaded data stays.
+  void ClearObjects();
+
+  // Once per logic step unless the global pause is on; logic pause freezes all but SUI.
+  void Update();
+  // Inside the renderer's frame, between its scene clear and the GUI.
+  void Render();
+  // Virtual 640 x 480 coordinates. The UI layers do not consume clicks.
+  void LeftClick(int x, int y);
+  void RightClick(int x, int y);
+  // OnCommand in the scene script, thread "OnCommand".
+  void RaiseCommand(std::span<const TScriptValue> values);
+  // The mouse wheel: OnCommand(10400, +1 or -1) through CommandArgs.
+  void MouseWheel(int direction);
+};
+
+extern Scene g_scene;

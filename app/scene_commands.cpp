@@ -1,0 +1,94 @@
+#include "app/scene_commands.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/scene.h"
+
+namespace scene_api {
+
+namespace {
+
+// Frame.StartScene(path, numbers...): the extra arguments as numbers, in order.
+void StartScene(TScriptArg* slots, int count) {
+  std::array<float, kMaxCommandArgs> numbers{};
+  int n = std::clamp(count - 1, 0, kMaxCommandArgs - 1);
+  for (int i = 0; i < n; ++i) numbers[i] = slots[i + 1].number;
+  g_scene.Start(slots[0].text, std::span<const float>(numbers.data(), n));
+}
+
+void StopScene(TScriptArg*, int) { g_scene.Stop(); }
+
+// Scene.Command: numbers as numbers, texts as texts, anything else a default value;
+// with no argument nothing is raised.
+void SceneCommand(TScriptArg* slots, int count) {
+  int n = std::min(count, kMaxCommandArgs);
+  if (n <= 0) return;
+  std::array<TScriptValue, kMaxCommandArgs> values;
+  for (int i = 0; i < n; ++i) {
+    if (slots[i].kind == TScriptArg::kNumber) {
+      values[i].number = slots[i].number;
+    } else if (slots[i].kind == TScriptArg::kText) {
+      values[i].type = 1;
+      values[i].text = slots[i].text;
+    }
+  }
+  g_scene.RaiseCommand(std::span<const TScriptValue>(values.data(), n));
+}
+
+void LogicPause(TScriptArg*, int) { g_scene.logicPaused = true; }
+void LogicContinue(TScriptArg*, int) { g_scene.logicPaused = false; }
+void ClearObjects(TScriptArg*, int) { g_scene.ClearObjects(); }
+
+// Data commands forward their arguments unchanged to one member.
+template <auto M>
+void LoadDir(TScriptArg* s, int) { (g_scene.*M).LoadFromDir(s[0].text, s[1].text); }
+template <auto M>
+void LoadFile(TScriptArg* s, int) { (g_scene.*M).LoadFromFile(s[0].text); }
+template <auto M>
+void Release(TScriptArg*, int) { (g_scene.*M).Release(); }
+
+void ReleaseFeature(TScriptArg*, int) {
+  g_scene.featureData.Release();
+  g_scene.features.Clear();
+}
+void ReleaseUnitsAndFormations(TScriptArg*, int) {
+  g_scene.side1.Clear();
+  g_scene.side2.Clear();
+  g_scene.unitData.Release();  // unit data, then formation data
+}
+
+const script_api::CommandHandlerEntry kCommands[] = {
+    {"Frame.StartScene", &StartScene},
+    {"Frame.StopScene", &StopScene},
+    {"Scene.LogicPause", &LogicPause},
+    {"Scene.LogicContinue", &LogicContinue},
+    {"Scene.ClearObjects", &ClearObjects},
+    {"Scene.Command", &SceneCommand},
+    {"Scene.LoadOEFromFile", &LoadFile<&Scene::overlays>},  // sized to the settings resolution
+    {"Scene.ReleaseOE", &Release<&Scene::overlays>},
+    {"Scene.LoadObject3DFromListFile", &LoadFile<&Scene::object3DData>},
+    {"Scene.ReleaseObject3D", &Release<&Scene::object3DData>},
+    {"Scene.LoadObject3DBBFromDir", &LoadDir<&Scene::billboards>},
+    {"Scene.ReleaseObject3DBB", &Release<&Scene::billboards>},
+    {"Scene.LoadFeatureFromDir", &LoadDir<&Scene::featureData>},
+    {"Scene.ReleaseFeature", &ReleaseFeature},
+    {"Scene.LoadAnimationFromDir", &LoadDir<&Scene::animations>},
+    {"Scene.ReleaseAnimation", &Release<&Scene::animations>},
+    {"Scene.LoadStripesFromDir", &LoadDir<&Scene::stripes>},
+    {"Scene.ReleaseStripes", &Release<&Scene::stripes>},
+    {"Scene.LoadUnitsFromDir", &LoadDir<&Scene::unitData>},
+    {"Scene.LoadFormationsFromDir", &LoadDir<&Scene::unitData>},
+    {"Scene.ReleaseUnitsAndFormations", &ReleaseUnitsAndFormations},
+    {"Scene.LoadWeaponsFromDir", &LoadDir<&Scene::weaponData>},
+    {"Scene.ReleaseWeapons", &Release<&Scene::weaponData>},
+};
+
+}  // namespace
+
+const script_api::HandlerTable& ScriptApi() {
+  static const script_api::HandlerTable table{script_api::Owner::App, kCommands, {}, {}};
+  return table;
+}
+
+}  // namespace scene_api
