@@ -139,3 +139,16 @@ TEST(SceneLifecycle, BadInputIsReportedAndTheGameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneLifecycle, DemoGameStartsAndStopsItsFirstScene) {
+  GameRun run = RunOrvane({"--root", ORVANE_DEMO_ROOT, "--headless", "--steps", "200"});
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  Messages seen;
+  for (const auto& m : run.Utf8())
+    if (m.rfind("scene", 0) == 0) seen.push_back(m);
+  EXPECT_EQ(seen, (Messages{"scene started,1.000000,", "scene command,intro,2.000000,", "scene stopped,"}));
+}
+
+}  // namespace
