@@ -1,0 +1,94 @@
+// The scene container driven directly: engine-raised commands and the update gate.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/paths.h"
+#include "app/scene.h"
+#include "app/scene_commands.h"
+#include "platform/dialog.h"
+#include "script/api_register.h"
+#include "script/messages.h"
+#include "world/script_api.h"
+
+namespace {
+
+std::vector<std::string> g_links;
+
+class Api : public testing::Environment {
+ public:
+  void SetUp() override {
+    platform::SetDialogMode(platform::DialogMode::Stderr);
+    script_api::Provide(scene_api::ScriptApi());
+    script_api::Provide(world::ScriptApi());
+    script_api::RegisterCommands();
+    script_api::RegisterEngineVariables();
+    script_api::RegisterFunctions();
+    script::SetLinkSink([](std::string_view t) { g_links.emplace_back(t); });
+  }
+};
+[[maybe_unused]] auto* const g_env = testing::AddGlobalTestEnvironment(new Api);
+
+class SceneDriven : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("orvane-scene-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    paths::SetGameRoot(dir.string());
+    g_links.clear();
+  }
+  void TearDown() override {
+    g_scene.Stop();
+    g_scene.logicPaused = false;
+    std::filesystem::remove_all(dir);
+  }
+  void Start(const std::string& text, std::vector<float> numbers = {}) {
+    std::ofstream(dir / "s.script") << text;
+    g_scene.Start("$/s.script", numbers);
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(SceneDriven, MouseWheelRaisesCommand10400WithItsDirection) {
+  Start("[OnCommand]\nReportMsg(input0,input1)\n");
+  g_scene.MouseWheel(+1);
+  g_scene.MouseWheel(-3);
+  g_scene.Update();
+  EXPECT_EQ(g_links, (std::vector<std::string>{"10400.000000,1.000000,", "10400.000000,-1.000000,"}));
+  EXPECT_EQ(g_scene.task.threads.size(), 0u);
+}
+
+TEST_F(SceneDriven, LogicPauseHoldsTheSceneTask) {
+  Start("[OnStart]\nReportMsg(\"s\")\n");
+  g_scene.logicPaused = true;
+  g_scene.Update();
+  EXPECT_TRUE(g_links.empty());
+  g_scene.logicPaused = false;
+  g_scene.Update();
+  EXPECT_EQ(g_links, (std::vector<std::string>{"s,"}));
+}
+
+TEST_F(SceneDriven, StopLeavesTheSceneIdleAndCommandsGoNowhere) {
+  Start("[OnStart]\nwait(100)\n[OnCommand]\nReportMsg(\"c\")\n");
+  g_scene.Update();
+  g_scene.Stop();
+  EXPECT_FALSE(g_scene.task.enabled);
+  EXPECT_TRUE(g_scene.task.threads.empty());
+  g_scene.MouseWheel(1);
+  g_scene.Update();
+  EXPECT_TRUE(g_links.empty());
+}
+
+TEST_F(SceneDriven, ConstructionDefaults) {
+  EXPECT_GE(g_scene.selectedFormations.capacity(), 1024u);
+  EXPECT_EQ(g_scene.sky.scale, 1.0f);
+  EXPECT_FALSE(g_scene.sky.enabled);
+  EXPECT_FALSE(g_scene.shadowEnabled);
+  EXPECT_EQ(&g_scene.border, &world::Border());
+}
+
+}  // namespace
