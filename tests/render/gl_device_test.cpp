@@ -1,6 +1,10 @@
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "gl_fixture.h"
+#include "platform/image.h"
 #include "render/renderer.h"
 
 namespace {
@@ -187,6 +191,28 @@ TEST_F(GlTest, StatsCountDrawsAndRealStateChanges) {
   EXPECT_TRUE(dev().Present());
   EXPECT_EQ(dev().LastFrameStats().drawCalls, 1);
   EXPECT_EQ(dev().Stats().drawCalls, 0);
+}
+
+TEST_F(GlTest, ScreenshotWritesTheBackBufferAsPng) {
+  BorrowedRenderer br(device_);
+  dev().Clear(true, true, true, 0xFF000000, 1, 0);
+  br.r.Set2DMode();
+  Quad2D(dev(), 0, 0, 640, 240, 0xFFFF0000);  // top half red
+  dev().Present();
+  std::string path = ::testing::TempDir() + "orvane_gl_shot.png";
+  ASSERT_TRUE(br.r.SaveScreenshot(path));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  platform::Image img;
+  ASSERT_TRUE(platform::DecodeImage(bytes.data(), bytes.size(), img));
+  ASSERT_EQ(img.width, 800);
+  ASSERT_EQ(img.height, 600);
+  auto at = [&](int x, int y) { return &img.rgba[(static_cast<size_t>(y) * 800 + x) * 4]; };
+  EXPECT_EQ(at(10, 10)[0], 255);
+  EXPECT_EQ(at(10, 10)[1], 0);
+  EXPECT_EQ(at(10, 590)[0], 0);
+  EXPECT_EQ(at(10, 590)[3], 255);
+  std::remove(path.c_str());
 }
 
 }  // namespace
