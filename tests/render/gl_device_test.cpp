@@ -193,6 +193,60 @@ TEST_F(GlTest, StatsCountDrawsAndRealStateChanges) {
   EXPECT_EQ(dev().Stats().drawCalls, 0);
 }
 
+TEST_F(GlTest, UserProgramListsConstantsAndDraws) {
+  const char* vs = R"(
+layout(location = 0) in vec3 a_pos;
+uniform mat4 matWorld;
+void main() { gl_Position = orvClip(matWorld * vec4(a_pos, 1.0)); }
+)";
+  const char* ps = R"(
+uniform float fBright;
+uniform vec4 vTint;
+uniform sampler2D SrcTex;
+out vec4 o;
+void main() { o = texture(SrcTex, vec2(0.5)) * vTint * fBright; }
+)";
+  std::string error;
+  gfx::Program p = dev().CreateProgram(vs, ps, error);
+  ASSERT_TRUE(p) << error;
+  int world = -1, bright = -1, tint = -1, sampler = -1;
+  for (const auto& c : dev().Constants(p)) {
+    if (c.name == "matWorld" && c.rows == 4 && c.cols == 4) world = c.location;
+    if (c.name == "fBright" && c.rows == 1 && c.cols == 1) bright = c.location;
+    if (c.name == "vTint" && c.rows == 1 && c.cols == 4) tint = c.location;
+    if (c.name == "SrcTex" && c.isSampler) sampler = c.location;
+  }
+  ASSERT_GE(world, 0);
+  ASSERT_GE(bright, 0);
+  ASSERT_GE(tint, 0);
+  ASSERT_GE(sampler, 0);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  gfx::Texture t = dev().CreateTexture(1, 1, white);
+  dev().SetConstantMatrix(p, world, Matrix::Scaling(0.5f, 0.5f, 1));  // the middle of the screen
+  dev().SetConstantFloat(p, bright, 0.5f);
+  const float tintValue[4] = {1, 0, 1, 2};
+  dev().SetConstantVector(p, tint, tintValue);
+  dev().SetSamplerStage(p, sampler, 3);
+  dev().SetTexture(3, t);
+  dev().Clear(true, true, true, 0xFF000000, 1, 0);
+  dev().SetDepthTest(false);
+  dev().SetCull(gfx::Cull::None);
+  dev().SetAlphaBlend(false);
+  dev().SetProgram(p);
+  gfx::VertexPT v[4] = {{-1, 1, 0, 0, 0}, {1, 1, 0, 1, 0}, {-1, -1, 0, 0, 1}, {1, -1, 0, 1, 1}};
+  dev().DrawUser(gfx::Primitive::TriangleList, gfx::Layout::PT, v, 4, kQuad);
+  dev().SetProgram({});
+  dev().SetTexture(3, {});
+  EXPECT_NEAR(Channel(Pixel(400, 300), 16), 128, 1);
+  EXPECT_EQ(Channel(Pixel(400, 300), 8), 0);
+  EXPECT_EQ(Pixel(50, 50), 0xFF000000u);  // outside the half-size quad
+  dev().DestroyTexture(t);
+  dev().DestroyProgram(p);
+  EXPECT_TRUE(dev().Constants(p).empty());
+  EXPECT_FALSE(dev().CreateProgram("void main() { nonsense }", ps, error));
+  EXPECT_FALSE(error.empty());
+}
+
 TEST_F(GlTest, ScreenshotWritesTheBackBufferAsPng) {
   BorrowedRenderer br(device_);
   dev().Clear(true, true, true, 0xFF000000, 1, 0);
