@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/link.h"
@@ -11,6 +12,12 @@ namespace report {
 namespace {
 constexpr std::uint16_t kDefaultLinkPort = 8212;
 std::unique_ptr<platform::LinkSocket> g_link;
+// Reports made before the link opens (a missing settings file) wait here so a monitor
+// still sees every message from the first; bounded like the socket's own queue.
+std::vector<std::string> g_early;
+std::size_t g_earlyBytes = 0;
+constexpr std::size_t kMaxEarlyBytes = 64 * 1024;
+bool g_linkClosed = false;
 
 std::uint16_t LinkPort() {
   const char* env = std::getenv("ORVANE_LINK_PORT");
@@ -23,19 +30,30 @@ std::uint16_t LinkPort() {
 void OpenLink() {
   g_link = std::make_unique<platform::LinkSocket>();
   g_link->Connect(LinkPort());
+  g_linkClosed = false;
+  for (const std::string& m : g_early) g_link->Send(m);
+  g_early.clear();
+  g_earlyBytes = 0;
 }
 
-void CloseLink() { g_link.reset(); }
+void CloseLink() {
+  g_link.reset();
+  g_linkClosed = true;
+}
 
 void PumpLink() {
   if (g_link) g_link->Pump();
 }
 
 void LinkMessage(std::string_view text) {
-  if (!g_link) return;
   std::string m(text);
   m += '~';
-  g_link->Send(m);
+  if (g_link) {
+    g_link->Send(m);
+  } else if (!g_linkClosed && g_earlyBytes + m.size() <= kMaxEarlyBytes) {
+    g_earlyBytes += m.size();
+    g_early.push_back(std::move(m));
+  }
 }
 
 void MessageBox(std::string_view text, std::string_view caption) {

@@ -22,6 +22,8 @@ bool CRecordFile::Save() const {
   std::vector<std::string> lines{"[data]"};
   for (const Record& r : records)
     if (!r.name.empty()) lines.push_back(r.name + "=" + cfg::FloatToText(r.value));
+  // The full path, not the current directory: a missing folder must fail the save
+  // rather than write the records somewhere else.
   paths::ChangeDirectory(paths::DirectoryPart(path));
-  return cfg::WriteLines(paths::FilePart(path), lines);
+  return cfg::WriteLines(paths::Resolve(path), lines);
 }

@@ -44,6 +44,7 @@ TEST(RecordFile, LoadAndSave) {
 }
 
 TEST(RecordFile, MissingFileSavesAnEmptyDataSection) {
+  std::filesystem::create_directories(Dir());
   CRecordFile r;
   r.Load("$\\rec\\missing.dat");
   EXPECT_TRUE(r.records.empty());

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# One entry point for players and developers on Debian 12:
+#   ./build.sh run    install what is missing, build in release mode, start the demo game
+#   ./build.sh test   install what is missing, build, run every test (plain and sanitizer builds)
+# Both are idempotent: a second run installs nothing and rebuilds only what changed.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
+  libfreetype-dev libfontconfig-dev fonts-wqy-microhei libstb-dev
+  libgtk-3-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth
+)
+BENCH_PACKAGES=(lua5.4 liblua5.4-dev libmuparser-dev)
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  fi
+}
+
+configure() {  # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
+}
+
+JOBS=$(nproc)
+
+case "${1:-}" in
+  run)
+    shift
+    install_missing "${PACKAGES[@]}"
+    configure build/release -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF
+    cmake --build build/release -j"$JOBS" --target orvane orvane-settings orvane-monitor
+    exec ./build/release/bin/orvane --root game "$@"
+    ;;
+  test)
+    install_missing "${PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    export ORVANE_NO_DIALOGS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    configure build/test -DCMAKE_BUILD_TYPE=Debug -DORVANE_BENCH=ON
+    cmake --build build/test -j"$JOBS"
+    (cd build/test && ctest --output-on-failure -j"$JOBS" --timeout 300)
+    configure build/asan -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
+    cmake --build build/asan -j"$JOBS"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+    (cd build/asan && ctest --output-on-failure -j"$JOBS" --timeout 600)
+    ;;
+  *)
+    echo "usage: $0 run [game options] | test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/options.h"
+
+namespace {
+
+bool Parse(std::vector<const char*> args, Options& o, std::string& err) {
+  args.insert(args.begin(), "orvane");
+  return ParseOptions(static_cast<int>(args.size()), const_cast<char**>(args.data()), o, err);
+}
+
+TEST(Options, Parsing) {
+  Options o;
+  std::string err;
+  ASSERT_TRUE(Parse({"--root", "game", "--headless", "--steps", "100", "--screenshot", "a.png"}, o, err));
+  EXPECT_EQ(o.root, "game");
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.noDialogs);  // headless never opens a dialog
+  EXPECT_EQ(o.steps, 100);
+  EXPECT_EQ(o.screenshot, "a.png");
+
+  for (std::vector<const char*> bad : {std::vector<const char*>{"--steps"}, {"--steps", "-1"}, {"--steps", "x"},
+                                       {"--bogus"}, {"--root"}}) {
+    Options b;
+    EXPECT_FALSE(Parse(bad, b, err)) << bad[0];
+    EXPECT_FALSE(err.empty());
+  }
+}
+
+}  // namespace

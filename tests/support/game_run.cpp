@@ -1,0 +1,92 @@
+#include "support/game_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/listen.h"
+#include "platform/text.h"
+
+std::string BuiltProgram(const std::string& name) {
+  const char* dir = std::getenv("ORVANE_TEST_BIN");
+  return std::string(dir ? dir : ".") + "/" + name;
+}
+
+std::vector<std::string> GameRun::Utf8() const {
+  std::vector<std::string> out;
+  for (const auto& m : messages) out.push_back(platform::GbkToUtf8(m));
+  return out;
+}
+
+GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int timeoutMs) {
+  GameRun run;
+  platform::LinkListener listener;
+  if (!listener.Listen(0)) return run;
+
+  char errPath[] = "/tmp/orvane-stderr-XXXXXX";
+  int errFd = mkstemp(errPath);
+  unlink(errPath);
+
+  std::string program = BuiltProgram("orvane");
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(errFd, 2);
+    setenv("ORVANE_LINK_PORT", std::to_string(listener.Port()).c_str(), 1);
+    setenv("ORVANE_NO_DIALOGS", "1", 1);
+    for (const auto& e : extraEnv) putenv(strdup(e.c_str()));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto left = [&] {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    return ms > 0 ? static_cast<int>(ms) : 0;
+  };
+  int status = 0;
+  bool exited = false;
+  bool accepted = false;
+  // Wait for the game's connection while it runs; a game that never connects (or
+  // ended before it could) leaves the loop when it exits.
+  while (!accepted && left() > 0) {
+    accepted = listener.Accept(50);
+    if (!accepted && waitpid(pid, &status, WNOHANG) == pid) {
+      exited = true;
+      accepted = listener.Accept(0);
+      break;
+    }
+  }
+  std::string pending, chunk;
+  while (accepted && listener.Receive(chunk, left() > 0 ? left() : 0)) {
+    pending += chunk;
+    std::size_t t;
+    while ((t = pending.find('~')) != std::string::npos) {
+      run.messages.push_back(pending.substr(0, t));
+      pending.erase(0, t + 1);
+    }
+  }
+  if (!exited) {
+    while (left() > 0 && waitpid(pid, &status, WNOHANG) == 0) usleep(2000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      status = -1;
+    }
+  }
+  run.exitCode = (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
+
+  lseek(errFd, 0, SEEK_SET);
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(errFd, buf, sizeof buf)) > 0) run.stderrText.append(buf, static_cast<std::size_t>(n));
+  close(errFd);
+  return run;
+}

@@ -1,0 +1,21 @@
+// Runs the real game program as a player would and listens on its debug link like a
+// monitor: the black-box view of a game root.
+#pragma once
+#include <string>
+#include <vector>
+
+struct GameRun {
+  int exitCode = -1;                  // -1: killed by a signal or timed out
+  std::vector<std::string> messages;  // link messages, GBK bytes, "~" removed
+  std::string stderrText;
+  // The messages in UTF-8, for readable assertions.
+  std::vector<std::string> Utf8() const;
+};
+
+// Runs `orvane <args>` (found through ORVANE_TEST_BIN) with the debug link on a free
+// port; extraEnv entries are "NAME=value". Kills the game after timeoutMs.
+GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
+                  int timeoutMs = 30000);
+
+// Path of a program built next to the tests (orvane, orvane-monitor, orvane-settings).
+std::string BuiltProgram(const std::string& name);
