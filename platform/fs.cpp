@@ -60,7 +60,7 @@ std::string NativePath(std::string_view enginePath) {
   std::string out;
   std::size_t i = 0;
   if (!p.empty() && p[0] == '/') {
-    out = "/";
+    out.assign(1, '/');
     i = 1;
   }
   bool matching = true;
