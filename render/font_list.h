@@ -24,7 +24,7 @@ class CFontList {
   // creates its fonts on device. Null device: warns per font and creates none.
   // Always succeeds.
   bool LoadFonts(gfx::Device* device);
-  // Reads a font file already open at path (the same rules; used by LoadFonts).
+  // Reads the font file at path, relative to the current directory (used by LoadFonts).
   bool LoadFontFile(gfx::Device* device, std::string_view path);
   // First entry named exactly name, or null.
   CFontEntry* FindFont(std::string_view name);

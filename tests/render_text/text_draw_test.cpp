@@ -11,10 +11,15 @@
 #include "render/font.h"
 #include "render/glyph_atlas.h"
 
-// Counts heap allocations so drawing can be shown not to allocate once warm.
+// Counts heap allocations so drawing can be shown not to allocate once warm. The
+// sanitizers bring their own allocator; there the count is not taken.
 namespace {
 std::atomic<long> g_allocations{0};
 }
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCountingAllocations = false;
+#else
+constexpr bool kCountingAllocations = true;
 void* operator new(std::size_t n) {
   ++g_allocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -25,6 +30,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -36,12 +42,20 @@ struct Box {
   bool Empty() const { return lit == 0; }
 };
 
+// One hidden device for the suite: making GL contexts is slow under the software
+// renderer.
 class TextDrawTest : public testing::Test {
  protected:
-  void SetUp() override {
+  static void SetUpTestSuite() {
     std::string error;
     device_ = gfx::CreateHiddenGlDevice({kW, kH, false}, error);
-    if (!device_) GTEST_SKIP() << "no GL device: " << error;
+    if (!device_) skipReason_ = error;
+  }
+  static void TearDownTestSuite() {
+    device_.reset();
+  }
+  void SetUp() override {
+    if (!device_) GTEST_SKIP() << "no GL device: " << skipReason_;
     atlas_ = std::make_unique<GlyphAtlas>(*device_);
     // 宋体
     ASSERT_TRUE(font_.Create(platform::FontDesc{"\xCB\xCE\xCC\xE5", 20, 0, 400, false}, atlas_.get()));
@@ -50,11 +64,9 @@ class TextDrawTest : public testing::Test {
     device_->SetLighting(false);
     device_->SetCull(gfx::Cull::None);
     device_->SetDepthTest(false);
+    device_->SetWorld(Matrix::Identity());
   }
-  void TearDown() override {
-    atlas_.reset();
-    device_.reset();
-  }
+  void TearDown() override { atlas_.reset(); }
 
   // Clears to black, draws, reads back and returns the box of pixels brighter than 64.
   Box Draw(const std::string& text, TextRect rect, unsigned format, std::uint32_t argb = 0xFFFFFFFF) {
@@ -80,7 +92,8 @@ class TextDrawTest : public testing::Test {
     return b;
   }
 
-  std::unique_ptr<gfx::Device> device_;
+  static inline std::unique_ptr<gfx::Device> device_;
+  static inline std::string skipReason_;
   std::unique_ptr<GlyphAtlas> atlas_;
   CFont font_;
   std::vector<std::uint8_t> pixels_;
@@ -162,6 +175,7 @@ TEST_F(TextDrawTest, ColourAndTransformsAreKept) {
 }
 
 TEST_F(TextDrawTest, DrawingCachedTextDoesNotAllocate) {
+  if (!kCountingAllocations) GTEST_SKIP() << "allocations are not counted under the sanitizers";
   const TextRect rect{10, 10, 300, 200};
   Draw(kHello, rect, kTextWordBreak);  // warms the glyph cache and the device's streams
   device_->BeginScene();
