@@ -293,6 +293,11 @@ void DisarmJumps(TScriptFunction& function) {
 
 // Throws CStringException with the line header added for statement errors.
 void CompileFunction(TScript& script, TScriptFunction& function, const std::vector<std::string>& lines) {
+  // Whatever was built, also when a load error stops here, gets its runnable form.
+  struct LowerOnExit {
+    TScriptFunction& f;
+    ~LowerOnExit() { LowerFunction(f); }
+  } lower{function};
   StatementCompiler compiler(script, function);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string line = expr::TrimExpressionText(lines[i]);

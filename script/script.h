@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "script/code.h"
 #include "script/expr/expression.h"
 #include "script/expr/variables.h"
 
@@ -45,9 +46,18 @@ struct TScriptInstruction {
 };
 
 struct TScriptFunction {
+  TScriptFunction() = default;
+  // code points into itself and into instructions: moving keeps them, copying would not.
+  TScriptFunction(TScriptFunction&&) = default;
+  TScriptFunction& operator=(TScriptFunction&&) = default;
+  TScriptFunction(const TScriptFunction&) = delete;
+  TScriptFunction& operator=(const TScriptFunction&) = delete;
+
   std::string name;
   std::vector<TScriptInstruction> instructions;
   std::vector<std::string> localNames;  // lower case; index = local variable number
+  std::vector<TScriptOp> code;  // runnable form: one op per instruction, then one that returns
+  std::deque<TScriptNode> nodes;  // the expression trees of code
 };
 
 enum EventIndex { kOnStart = 0, kOnCommand, kOnHit, kOnMove, kOnDestroy, kOnCollide, kEventCount };

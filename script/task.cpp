@@ -17,12 +17,6 @@ TScriptThread* g_thread = nullptr;
 
 }  // namespace
 
-static int WaitSteps(float v) {
-  if (!(v >= 1.0f)) return 0;  // also NaN
-  if (v >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  return static_cast<int>(v);
-}
-
 static void CopyValue(const TScriptValue& v, TScriptArg& slot) {
   if (v.type == 0) {
     slot.kind = TScriptArg::kNumber;
@@ -42,7 +36,7 @@ static const TScriptValue& InputValue(const TScriptRunner& r, int index) {
 
 // The call slots of a command from the instruction's arguments; an empty argument of
 // the kind any writes nothing.
-static void FillCallSlots(const TScriptInstruction& ins, TScriptRunner& r, const TExprContext& ctx) {
+static void FillCallSlots(const TScriptInstruction& ins, TScriptRunner& r, TScriptFrame& frame) {
   TScriptArg* slots = ins.command->slots.data();
   for (int i = 0; i < ins.argCount; ++i) {
     const TScriptArg& a = ins.slots[i];
@@ -52,7 +46,7 @@ static void FillCallSlots(const TScriptInstruction& ins, TScriptRunner& r, const
       case TScriptArg::kNumber: s.kind = TScriptArg::kNumber; s.number = a.number; break;
       case TScriptArg::kExpression:
         s.kind = TScriptArg::kNumber;
-        s.number = a.expression->Evaluate(ctx);
+        s.number = a.expression->Run(frame.expr);
         break;
       case TScriptArg::kText: s.kind = TScriptArg::kText; s.text = a.text; break;
       case TScriptArg::kLocal:
@@ -168,106 +162,42 @@ TScriptTask::RunResult TScriptTask::Run(TScriptThread& thread) {
   std::vector<TScriptRunner>& stack = thread.stack;
   while (!stack.empty()) {
     TScriptRunner& r = stack.back();
-    const TScriptInstruction* code = r.function->instructions.data();
-    const int count = static_cast<int>(r.function->instructions.size());
-    const TExprContext ctx{r.locals, r.inputs, taskVariables};
-    for (;;) {
-      const int i = ++r.index;
-      if (i >= count) {
+    TScriptFunction& f = *r.function;
+    if (f.code.size() != f.instructions.size() + 1) script::LowerFunction(f);  // built by hand
+    std::span<const TScriptValue> inputs =
+        r.inputs.empty() ? std::span<const TScriptValue>(expr::globalInputs) : std::span<const TScriptValue>(r.inputs);
+    TScriptFrame frame;
+    frame.locals = r.locals.data();
+    frame.taskVars = taskVariables.data();
+    frame.taskVarCount = static_cast<std::uint32_t>(taskVariables.size());
+    frame.expr.locals = r.locals.data();
+    frame.expr.localCount = static_cast<std::uint32_t>(r.locals.size());
+    frame.expr.inputs = inputs.data();
+    frame.expr.inputCount = static_cast<std::uint32_t>(inputs.size());
+    frame.expr.taskVars = taskVariables.data();
+    frame.expr.taskVarCount = frame.taskVarCount;
+    frame.jumped = r.jumped;
+
+    const TScriptOp* op = &f.code[std::min(r.index + 1, static_cast<int>(f.instructions.size()))];
+    do op = op->run(*op, frame);
+    while (op);
+
+    r.jumped = frame.jumped;
+    r.index = frame.exitIndex;
+    switch (frame.exit) {
+      case TScriptFrame::kWait:
+        thread.wait = frame.waitSteps;
+        return RunResult::kAlive;
+      case TScriptFrame::kCall: {
+        const TScriptInstruction& ins = f.instructions[frame.exitIndex];
+        script::FillCallSlots(ins, r, frame);
+        ins.command->handler(ins.command->slots.data(), ins.argCount);
+        if (runningKilled_) return RunResult::kKilled;
+        break;  // the stack may have changed: take its top again
+      }
+      default:
         stack.pop_back();
         break;
-      }
-      const TScriptInstruction& ins = code[i];
-      const TScriptArg* slots = ins.slots.data();
-      switch (ins.kind) {
-        case kStmtAssign: {
-          r.jumped = false;
-          const TScriptArg& dst = slots[0];
-          const TScriptArg& src = slots[1];
-          if (dst.kind == TScriptArg::kLocalText) {
-            TScriptValue& v = r.locals[dst.integer];
-            v.type = 1;
-            v.text = src.text;
-            continue;
-          }
-          float value = src.kind == TScriptArg::kExpression ? src.expression->Evaluate(ctx) : src.number;
-          switch (dst.kind) {
-            case TScriptArg::kLocal: {
-              TScriptValue& v = r.locals[dst.integer];
-              v.type = 0;
-              v.number = value;
-              break;
-            }
-            case TScriptArg::kTaskVar:
-              if (static_cast<std::size_t>(dst.integer) < taskVariables.size()) taskVariables[dst.integer] = value;
-              break;
-            case TScriptArg::kEngineVar:
-              if (expr::IsReadOnly(*dst.binding))
-                script::SendLink(script::msg::ReadOnlyVariable());
-              else
-                expr::WriteVariable(*dst.binding, value);
-              break;
-            default:
-              break;
-          }
-          continue;
-        }
-        case kStmtWait: {
-          r.jumped = false;
-          int steps = script::WaitSteps(slots[0].expression->Evaluate(ctx));
-          if (steps > 0) {
-            thread.wait = steps;
-            return RunResult::kAlive;
-          }
-          continue;
-        }
-        case kStmtCall:
-          r.jumped = false;
-          script::FillCallSlots(ins, r, ctx);
-          ins.command->handler(ins.command->slots.data(), ins.argCount);
-          if (runningKilled_) return RunResult::kKilled;
-          break;  // the stack may have changed: take its top again
-        case kStmtIf:
-          r.jumped = false;
-          if (slots[1].expression->Evaluate(ctx) == 0.0f) {
-            r.index = slots[1].integer - 1;
-            r.jumped = true;
-          }
-          continue;
-        case kStmtElseIf:
-          if (!r.jumped) {
-            r.index = slots[2].integer;
-            r.jumped = true;
-          } else if (slots[1].expression->Evaluate(ctx) == 0.0f) {
-            r.index = slots[1].integer - 1;
-          }
-          continue;
-        case kStmtWhile:
-          if (slots[1].expression->Evaluate(ctx) == 0.0f) {
-            r.index = slots[1].integer - 1;
-            r.jumped = true;
-          }
-          continue;
-        case kStmtElse:
-        case kStmtGoto:
-        case kStmtContinue:
-        case kStmtBreak:
-          r.index = slots[0].integer - 1;
-          r.jumped = true;
-          continue;
-        case kStmtEnd:
-          if (slots[0].kind == TScriptArg::kInteger) {
-            r.index = slots[0].integer - 1;
-            r.jumped = true;
-          }
-          continue;
-        case kStmtReturn:
-          stack.pop_back();
-          break;
-        default:
-          continue;
-      }
-      break;
     }
   }
   return RunResult::kFinished;

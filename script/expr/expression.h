@@ -83,6 +83,14 @@ class CExpression {
                  std::span<const float> taskVars = {}) {
     return Evaluate(TExprContext{locals, inputs, taskVars});
   }
+  // Evaluate for a caller that keeps the variable tables in state across many
+  // evaluations (the script runtime); sets the slots and operations of state.
+  float Run(TExprEvalState& state) {
+    state.slots = slots.data();
+    state.operations = operations.data();
+    steps[0].run(steps.data(), state);
+    return slots[0];
+  }
   // Runs `operations` one by one without the fast steps; same results, for tests.
   float EvaluateGeneric(const TExprContext& context = {});
 

@@ -1,0 +1,167 @@
+// The executor runs statements through ops of their own shape (one-operation
+// assignments and conditions, expression trees). Every shape must give what the compiled
+// operation list gives, getters called in the same order, and the jump flag must behave
+// as the statement table says.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "script/expr/compiler.h"
+#include "script/expr/variables.h"
+#include "script/task.h"
+#include "script_env.h"
+
+using namespace script_test;
+using Messages = std::vector<std::string>;
+
+namespace {
+
+// A getter that counts its calls: shows the order in which operands are read.
+float g_ticks = 0.0f;
+float TickGet() { return g_ticks += 1.0f; }
+void TickSet(float v) { g_ticks = v; }
+
+void RegisterTick() {
+  static bool done = [] {
+    expr::RegisterVariable("Test.Tick", TVarBinding::Functions("Test.Tick", &TickGet, &TickSet));
+    return true;
+  }();
+  (void)done;
+}
+
+std::string Number(float v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%f,", static_cast<double>(v));
+  return text;
+}
+
+Messages RunOnStart(const std::string& text, std::span<const TScriptValue> inputs = {}) {
+  auto script = Compile(text);
+  EXPECT_EQ(script->loadError, "") << text;
+  Reset();
+  TScriptTask task;
+  task.Bind(script.get());
+  task.RaiseEvent(kOnStart, "OnStart", inputs);
+  task.Tick();
+  return Links();
+}
+
+}  // namespace
+
+TEST(RunnableForm, ExpressionsGiveWhatTheOperationListGives) {
+  RegisterTick();
+  const char* const expressions[] = {
+      "a", "7", "tv", "input0", "input1", "input2", "input40", "Result0", "Test.Tick", "t",
+      "a + b", "a - 1", "2 * a", "a / b", "a / 0", "b ^ 2", "a == 1.5", "a <> b", "a < b",
+      "a > b", "a <= 1.5", "a >= 2", "a & b", "t | 0", "t + 1", "tv * input0", "input1 - a",
+      "Result0 + a", "Result0 < tv", "Test.Tick * 10 + Test.Tick", "Test.Tick + Test.Tick * 10",
+      "Test.Tick - Test.Tick", "(Test.Tick + 1) * (Test.Tick + 2)", "a * 0.5 + b", "a - b - a - b",
+      "a * -b", "!a == b", "a & !b", "!t", "sin(a) + 1", "neg(a)", "abs(b) > 1", "Max(a, b) + 1",
+      "Max(Test.Tick, Test.Tick * 3)", "Round(a) * b", "sqrt(b)", "(a + b) * (a - b) < 0",
+  };
+  // inputs: a number, a text (reads 0); input2 and beyond lie past the runner's table.
+  const std::vector<TScriptValue> inputs{{0, 3.0f, {}}, {1, 0.0f, "s"}};
+  const std::vector<TScriptValue> locals{{0, 1.5f, {}}, {0, -2.0f, {}}, {1, 0.0f, "txt"}};
+  const std::vector<float> taskVars{4.0f};
+  for (const char* e : expressions) {
+    SCOPED_TRACE(e);
+    std::string text = std::string("#taskvar tv\n[OnStart]\na := 1.5\nb := -2\nt := \"txt\"\ntv := 4\nResult0 := 2.5\n") +
+                       "Test.Tick := 0\nr := " + e + "\nReportMsg(r)\nTest.Tick := 0\nif(" + e +
+                       ")\nReportMsg(\"T\")\nelse\nReportMsg(\"F\")\nend\nTest.Tick := 0\nwhile(" + e +
+                       ")\nReportMsg(\"W\")\nbreak\nend";
+    Messages got = RunOnStart(text, inputs);
+
+    expr::SetTaskVariableNames({"tv"});
+    const std::vector<std::string> names{"a", "b", "t"};
+    CExpression reference = expr::CompileExpression(e, names);
+    expr::SetTaskVariableNames({});
+    Messages want;
+    for (int pass = 0; pass < 3; ++pass) {
+      expr::results[0] = 2.5f;
+      g_ticks = 0.0f;
+      float v = reference.EvaluateGeneric(TExprContext{locals, inputs, taskVars});
+      want.push_back(pass == 0 ? Number(v) : pass == 1 ? (v != 0.0f ? "T," : "F,") : (v != 0.0f ? "W," : ""));
+    }
+    if (want.back().empty()) want.pop_back();
+    EXPECT_EQ(got, want);
+  }
+}
+
+TEST(RunnableForm, AssignmentTargets) {
+  auto script = Compile("#taskvar tv\n[OnStart]\nx := 2\ntv := x * 3\nResult3 := tv - x\nrecord.high := Result3 + 1\n"
+                        "Unit.ID := x\nPosition.X := x + 1\ns := \"t\"\ns := s + 1\nReportMsg(x,tv,Result3,s)");
+  Reset();
+  TScriptTask task;
+  task.Bind(script.get());
+  task.RaiseEvent(kOnStart, "OnStart");
+  task.Tick();
+  EXPECT_EQ(Links(), (Messages{Gbk("只读变量不能访问"), "2.000000,6.000000,4.000000,1.000000,"}));
+  const TVarBinding* high = expr::FindVariable("record.high");
+  ASSERT_NE(high, nullptr);
+  EXPECT_EQ(*high->value, 5.0f);
+  *high->value = 100.0f;
+}
+
+TEST(RunnableForm, LoopConditionShapes) {
+  struct Case { const char* condition; const char* step; };
+  const Case cases[] = {
+      {"n < 3", "n := n + 1"},          {"3 > n", "n := n + 1"},           {"n <> 3", "n := n + 1"},
+      {"tv < 3", "tv := tv + 1"},        {"Result1 < 3", "Result1 := Result1 + 1"},
+      {"n + 0 < 3", "n := n + 1"},       {"Max(n, 0) < 3", "n := n + 1"}, {"3 - n", "n := n + 1"},
+      {"!(n == 3)", "n := n + 1"},       {"n < 3 & 1", "n := n + 1"},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string("#taskvar tv\n[OnStart]\nn := 0\ntv := 0\nResult1 := 0\nk := 0\nwhile(") +
+                       c.condition + ")\n" + c.step + "\nk := k + 1\nend\nReportMsg(k)";
+    EXPECT_EQ(RunOnStart(text), (Messages{"3.000000,"})) << c.condition;
+  }
+}
+
+// An elseif tests its condition when the branch before it ended with a jump (a while
+// that ran out, an inner if whose condition was false); after a plain statement it goes
+// to the end of the chain.
+TEST(RunnableForm, ElseIfAfterAJumpTestsItsCondition) {
+  struct Case { const char* branch; const char* elseifCondition; bool elseBranchRuns; };
+  const Case cases[] = {
+      {"n := 0\nwhile(n < 2)\nn := n + 1\nend", "1", true},
+      {"n := 0\nwhile(n < 2)\nn := n + 1\nend", "0", false},
+      {"if(0)\nReportMsg(\"inner\")\nend", "1", true},
+      {"if(1)\nn := 1\nend", "1", false},
+      {"n := 1", "1", false},
+      {"n := 1\n->label", "1", false},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string("[OnStart]\nif(1)\n") + c.branch + "\nelseif(" + c.elseifCondition +
+                       ")\nReportMsg(\"second\")\nend\nReportMsg(\"after\")";
+    Messages want = c.elseBranchRuns ? Messages{"second,", "after,"} : Messages{"after,"};
+    EXPECT_EQ(RunOnStart(text), want) << c.branch;
+  }
+}
+
+TEST(RunnableForm, JumpsPastLabelsAndEnds) {
+  EXPECT_EQ(RunOnStart("[OnStart]\ni := 0\n->top\ni := i + 1\nif(i < 3)\ngoto top\nend\n->out\nReportMsg(i)"),
+            (Messages{"3.000000,"}));
+  // A wait resumes at the label after it; the loop body reads what it wrote.
+  auto script = Compile("[OnStart]\ni := 0\nwhile(i < 2)\nwait(1)\n->here\ni := i + 1\nReportMsg(i)\nend");
+  Reset();
+  TScriptTask task;
+  task.Bind(script.get());
+  task.RaiseEvent(kOnStart, "OnStart");
+  for (int k = 0; k < 4; ++k) task.Tick();
+  EXPECT_EQ(Links(), (Messages{"1.000000,", "2.000000,"}));
+  EXPECT_TRUE(task.threads.empty());
+}
+
+// A function cut short by a load error keeps the statements before it; it runs them and
+// returns instead of following a jump that was never filled.
+TEST(RunnableForm, IncompleteFunctionRunsWhatItHas) {
+  auto script = Compile("[F]\nReportMsg(1)\nwhile(1)\nReportMsg(2)\nif (x)\nend");
+  ASSERT_NE(script->loadError, "");
+  Reset();
+  TScriptTask task;
+  task.Bind(script.get());
+  task.AddThread("t", script->FindFunction("F"));
+  task.Tick();
+  EXPECT_EQ(Links(), (Messages{"1.000000,", "2.000000,"}));
+  EXPECT_TRUE(task.threads.empty());
+}
