@@ -1,36 +1,14 @@
 // Text drawn by the real GL device (run with SDL_VIDEODRIVER=offscreen) and read back.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/device.h"
 #include "render/font.h"
 #include "render/glyph_atlas.h"
+#include "support/alloc_count.h"
 
-// Counts heap allocations so drawing can be shown not to allocate once warm. The
-// sanitizers bring their own allocator; there the count is not taken.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCountingAllocations = false;
-#else
-constexpr bool kCountingAllocations = true;
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace {
 
@@ -175,14 +153,14 @@ TEST_F(TextDrawTest, ColourAndTransformsAreKept) {
 }
 
 TEST_F(TextDrawTest, DrawingCachedTextDoesNotAllocate) {
-  if (!kCountingAllocations) GTEST_SKIP() << "allocations are not counted under the sanitizers";
+  if (!alloc_count::Counting()) GTEST_SKIP() << "allocations are not counted under the sanitizers";
   const TextRect rect{10, 10, 300, 200};
   Draw(kHello, rect, kTextWordBreak);  // warms the glyph cache and the device's streams
   device_->BeginScene();
   font_.DrawText(kHello, rect, kTextWordBreak, 0xFFFFFFFF);
-  const long before = g_allocations.load();
+  const long before = alloc_count::Allocations();
   for (int i = 0; i < 10; ++i) font_.DrawText(kHello, rect, kTextWordBreak | kTextCenter, 0xFFFFFFFF);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(alloc_count::Allocations() - before, 0);
   device_->EndScene();
 }
 

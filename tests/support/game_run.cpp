@@ -23,19 +23,39 @@ std::vector<std::string> GameRun::Utf8() const {
   return out;
 }
 
-GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int timeoutMs) {
+namespace {
+int TempFd() {
+  char path[] = "/tmp/orvane-out-XXXXXX";
+  int fd = mkstemp(path);
+  unlink(path);
+  return fd;
+}
+
+std::string ReadAll(int fd) {
+  std::string text;
+  lseek(fd, 0, SEEK_SET);
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+  close(fd);
+  return text;
+}
+}  // namespace
+
+GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int timeoutMs,
+                  const std::string& killOn) {
   GameRun run;
   platform::LinkListener listener;
   if (!listener.Listen(0)) return run;
 
-  char errPath[] = "/tmp/orvane-stderr-XXXXXX";
-  int errFd = mkstemp(errPath);
-  unlink(errPath);
+  int errFd = TempFd();
+  int outFd = TempFd();
 
   std::string program = BuiltProgram("orvane");
   pid_t pid = fork();
   if (pid == 0) {
     dup2(errFd, 2);
+    dup2(outFd, 1);
     setenv("ORVANE_LINK_PORT", std::to_string(listener.Port()).c_str(), 1);
     setenv("ORVANE_NO_DIALOGS", "1", 1);
     for (const auto& e : extraEnv) putenv(strdup(e.c_str()));
@@ -71,6 +91,7 @@ GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::s
     while ((t = pending.find('~')) != std::string::npos) {
       run.messages.push_back(pending.substr(0, t));
       pending.erase(0, t + 1);
+      if (!killOn.empty() && run.messages.back() == killOn) kill(pid, SIGKILL);
     }
   }
   if (!exited) {
@@ -83,10 +104,7 @@ GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::s
   }
   run.exitCode = (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
 
-  lseek(errFd, 0, SEEK_SET);
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(errFd, buf, sizeof buf)) > 0) run.stderrText.append(buf, static_cast<std::size_t>(n));
-  close(errFd);
+  run.stderrText = ReadAll(errFd);
+  run.stdoutText = ReadAll(outFd);
   return run;
 }

@@ -8,14 +8,16 @@ struct GameRun {
   int exitCode = -1;                  // -1: killed by a signal or timed out
   std::vector<std::string> messages;  // link messages, GBK bytes, "~" removed
   std::string stderrText;
+  std::string stdoutText;
   // The messages in UTF-8, for readable assertions.
   std::vector<std::string> Utf8() const;
 };
 
 // Runs `orvane <args>` (found through ORVANE_TEST_BIN) with the debug link on a free
-// port; extraEnv entries are "NAME=value". Kills the game after timeoutMs.
+// port; extraEnv entries are "NAME=value". Kills the game after timeoutMs, or with SIGKILL
+// as soon as the link message killOn (when not empty) arrives.
 GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
-                  int timeoutMs = 30000);
+                  int timeoutMs = 30000, const std::string& killOn = {});
 
 // Path of a program built next to the tests (orvane, orvane-monitor, orvane-settings).
 std::string BuiltProgram(const std::string& name);
