@@ -221,7 +221,7 @@ class Lowering {
       op.self = i;
       op.next = Resolve(i + 1);
       op.instruction = &code_[i];
-      Lower(code_[i], op);
+      Lower(function_.instructions[i], op);
     }
     TScriptOp& last = function_.code[count_];  // running off the end returns
     last.self = count_;
@@ -367,7 +367,7 @@ class Lowering {
     }
   }
 
-  void Lower(const TScriptInstruction& ins, TScriptOp& op) const {
+  void Lower(TScriptInstruction& ins, TScriptOp& op) const {
     switch (ins.kind) {
       case kStmtAssign:
         LowerAssign(ins, op);
@@ -387,6 +387,9 @@ class Lowering {
         return;
       case kStmtCall:
         op.run = &Call;
+        for (int k = 0; k < ins.argCount && k < static_cast<int>(ins.slots.size()); ++k)
+          if (TScriptArg& arg = ins.slots[k]; arg.kind == TScriptArg::kExpression && arg.expression)
+            arg.tree = Tree(*arg.expression);
         return;
       case kStmtIf:
         op.target = Resolve(ins.slots[1].integer);

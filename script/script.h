@@ -25,6 +25,7 @@ struct TScriptArg {
   float number = 0.0f;
   const TVarBinding* binding = nullptr;  // kEngineVar
   CExpression* expression = nullptr;     // kExpression: lives in the script's storage
+  const TScriptNode* tree = nullptr;     // command argument: its runnable form (see code.h)
 };
 
 enum StatementKind {

@@ -46,7 +46,7 @@ static void FillCallSlots(const TScriptInstruction& ins, TScriptRunner& r, TScri
       case TScriptArg::kNumber: s.kind = TScriptArg::kNumber; s.number = a.number; break;
       case TScriptArg::kExpression:
         s.kind = TScriptArg::kNumber;
-        s.number = a.expression->Run(frame.expr);
+        s.number = a.tree ? a.tree->run(*a.tree, frame) : a.expression->Run(frame.expr);
         break;
       case TScriptArg::kText: s.kind = TScriptArg::kText; s.text = a.text; break;
       case TScriptArg::kLocal:

@@ -1,5 +1,5 @@
 // The executor runs statements through ops of their own shape (one-operation
-// assignments and conditions, expression trees). Every shape must give what the compiled
+// assignments and conditions, expression trees, also for command arguments). Every shape must give what the compiled
 // operation list gives, getters called in the same order, and the jump flag must behave
 // as the statement table says.
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ TEST(RunnableForm, ExpressionsGiveWhatTheOperationListGives) {
     std::string text = std::string("#taskvar tv\n[OnStart]\na := 1.5\nb := -2\nt := \"txt\"\ntv := 4\nResult0 := 2.5\n") +
                        "Test.Tick := 0\nr := " + e + "\nReportMsg(r)\nTest.Tick := 0\nif(" + e +
                        ")\nReportMsg(\"T\")\nelse\nReportMsg(\"F\")\nend\nTest.Tick := 0\nwhile(" + e +
-                       ")\nReportMsg(\"W\")\nbreak\nend";
+                       ")\nReportMsg(\"W\")\nbreak\nend\nTest.Tick := 0\nReportMsg(0 + (" + e + "))";
     Messages got = RunOnStart(text, inputs);
 
     expr::SetTaskVariableNames({"tv"});
@@ -76,13 +76,15 @@ TEST(RunnableForm, ExpressionsGiveWhatTheOperationListGives) {
     CExpression reference = expr::CompileExpression(e, names);
     expr::SetTaskVariableNames({});
     Messages want;
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 4; ++pass) {
       expr::results[0] = 2.5f;
       g_ticks = 0.0f;
       float v = reference.EvaluateGeneric(TExprContext{locals, inputs, taskVars});
-      want.push_back(pass == 0 ? Number(v) : pass == 1 ? (v != 0.0f ? "T," : "F,") : (v != 0.0f ? "W," : ""));
+      if (pass == 0) want.push_back(Number(v));
+      if (pass == 1) want.push_back(v != 0.0f ? "T," : "F,");
+      if (pass == 2 && v != 0.0f) want.push_back("W,");
+      if (pass == 3) want.push_back(Number(0.0f + v));  // as a command argument
     }
-    if (want.back().empty()) want.pop_back();
     EXPECT_EQ(got, want);
   }
 }
