@@ -28,6 +28,15 @@ inline const TScriptOp* Leave(const TScriptOp& op, TScriptFrame& f, int exit) {
 
 inline float Eval(const TScriptOp& op, TScriptFrame& f) { return op.tree->run(*op.tree, f); }
 
+// Where an op hands over. Forward, it runs the next op itself, in tail position, so an
+// optimised build jumps from op to op. Backward (a loop), and at every 256th op, it
+// returns to the executor: without tail calls (debug builds) the C++ stack then holds at
+// most 256 ops, however long the function.
+inline const TScriptOp* Go(const TScriptOp& from, const TScriptOp* to, TScriptFrame& f) {
+  if (to > &from && (to->self & 255) != 0) return to->run(*to, f);
+  return to;
+}
+
 int WaitSteps(float v) {
   if (!(v >= 1.0f)) return 0;  // also NaN
   if (v >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
@@ -42,21 +51,21 @@ const TScriptOp* AssignBinary(const TScriptOp& op, TScriptFrame& f) {
   float a, b;
   script::FetchPair<A, B>(op.a, op.b, f, a, b);
   Store<D>(op.dst, f, F(a, b));
-  return op.next;
+  return Go(op, op.next, f);
 }
 
 template <Src A, Dst D>
 const TScriptOp* AssignCopy(const TScriptOp& op, TScriptFrame& f) {
   f.jumped = false;
   Store<D>(op.dst, f, Fetch<A>(op.a, f));
-  return op.next;
+  return Go(op, op.next, f);
 }
 
 template <Dst D>
 const TScriptOp* AssignExpression(const TScriptOp& op, TScriptFrame& f) {
   f.jumped = false;
   Store<D>(op.dst, f, Eval(op, f));
-  return op.next;
+  return Go(op, op.next, f);
 }
 
 // if clears the flag on entry, while keeps it, the end of a while (which runs its
@@ -68,9 +77,9 @@ inline void EnterCondition(const TScriptOp& op, TScriptFrame& f) {
 inline const TScriptOp* Branch(const TScriptOp& op, TScriptFrame& f, float condition) {
   if (condition == 0.0f) {
     f.jumped = true;
-    return op.target;
+    return Go(op, op.target, f);
   }
-  return op.next;
+  return Go(op, op.next, f);
 }
 
 template <ExprOperatorPtr F, Src A, Src B>
@@ -102,7 +111,7 @@ const TScriptOp* AssignGeneric(const TScriptOp& op, TScriptFrame& f) {
     TScriptValue& v = f.locals[dst.integer];
     v.type = 1;
     v.text = src.text;
-    return op.next;
+    return Go(op, op.next, f);
   }
   float value = src.kind == TScriptArg::kExpression ? Eval(op, f) : src.number;
   switch (dst.kind) {
@@ -117,33 +126,33 @@ const TScriptOp* AssignGeneric(const TScriptOp& op, TScriptFrame& f) {
     default:
       break;
   }
-  return op.next;
+  return Go(op, op.next, f);
 }
 
 const TScriptOp* ElseIf(const TScriptOp& op, TScriptFrame& f) {
   if (!f.jumped) {  // the previous branch ran to its end
     f.jumped = true;
-    return op.chainEnd;
+    return Go(op, op.chainEnd, f);
   }
-  return Eval(op, f) == 0.0f ? op.target : op.next;
+  return Go(op, Eval(op, f) == 0.0f ? op.target : op.next, f);
 }
 
 const TScriptOp* Jump(const TScriptOp& op, TScriptFrame& f) {
   f.jumped = true;
-  return op.target;
+  return Go(op, op.target, f);
 }
 
 const TScriptOp* Wait(const TScriptOp& op, TScriptFrame& f) {
   f.jumped = false;
   int steps = WaitSteps(Eval(op, f));
-  if (steps <= 0) return op.next;
+  if (steps <= 0) return Go(op, op.next, f);
   f.waitSteps = steps;
   return Leave(op, f, TScriptFrame::kWait);
 }
 
 const TScriptOp* WaitConstant(const TScriptOp& op, TScriptFrame& f) {
   f.jumped = false;
-  if (op.waitSteps <= 0) return op.next;
+  if (op.waitSteps <= 0) return Go(op, op.next, f);
   f.waitSteps = op.waitSteps;
   return Leave(op, f, TScriptFrame::kWait);
 }
@@ -155,7 +164,7 @@ const TScriptOp* Call(const TScriptOp& op, TScriptFrame& f) {
 
 const TScriptOp* Return(const TScriptOp& op, TScriptFrame& f) { return Leave(op, f, TScriptFrame::kReturn); }
 
-const TScriptOp* Nothing(const TScriptOp& op, TScriptFrame&) { return op.next; }
+const TScriptOp* Nothing(const TScriptOp& op, TScriptFrame& f) { return Go(op, op.next, f); }
 
 // --- tables of the specialised ops -------------------------------------------------------
 

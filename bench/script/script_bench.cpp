@@ -1,6 +1,8 @@
 // The script interpreter against Lua 5.4 on the same programs: a loop of assignments,
 // arithmetic and a condition, and 10,000 threads (coroutines) that wait a step and
 // update a shared variable. Ratios of CPU time are printed at the end (Lua / ours).
+// The loop runs about five statements per iteration, each one op of the lowered form
+// (script/code.h); its speed is bound by the chain of stores and loads of x, as Lua's is.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -167,11 +169,16 @@ BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptThreads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaThreads)->Unit(benchmark::kMillisecond);
 
-// Collects the real time per iteration of every run to print the ratios.
+// Keeps the CPU time per iteration of every run (the median when repeated) to print the
+// ratios. On a busy machine run with --benchmark_repetitions=9
+// --benchmark_enable_random_interleaving=true: both engines then share the same noise.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) Times()[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    for (const Run& r : runs) {
+      bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type == Run::RT_Iteration || median) Times()[r.run_name.str()] = r.GetAdjustedCPUTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };

@@ -167,3 +167,12 @@ TEST(RunnableForm, IncompleteFunctionRunsWhatItHas) {
   EXPECT_EQ(Links(), (Messages{"1.000000,", "2.000000,"}));
   EXPECT_TRUE(task.threads.empty());
 }
+
+// Straight-line code runs op to op without returning to the executor; a long function
+// must still run in any build.
+TEST(RunnableForm, LongStraightFunction) {
+  std::string text = "[OnStart]\nx := 0\n";
+  for (int i = 0; i < 3000; ++i) text += "x := x + 1\n";
+  text += "ReportMsg(x)";
+  EXPECT_EQ(RunOnStart(text), (Messages{"3000.000000,"}));
+}
