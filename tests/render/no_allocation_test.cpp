@@ -2,28 +2,14 @@
 // buffers, caller-memory draws, state changes, camera and fog steps and the frame itself.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/gfx/device.h"
 #include "render/camera.h"
 #include "render/fog.h"
 #include "render/renderer.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_count.h"
 
 namespace {
 
@@ -50,6 +36,7 @@ void DrawFrames(Renderer& r, gfx::Device& d, gfx::Buffer vb, gfx::Buffer ib, CCa
 }
 
 void CheckDevice(std::unique_ptr<gfx::Device> device) {
+  if (!alloc_count::Counting()) GTEST_SKIP() << "allocations are not counted under the sanitizers";
   Renderer r;
   r.device = std::move(device);
   r.SetDefaultRenderStates();
@@ -65,12 +52,12 @@ void CheckDevice(std::unique_ptr<gfx::Device> device) {
   gfx::Buffer vb = r.device->CreateVertexBuffer(sizeof quads, true);
   gfx::Buffer ib = r.device->CreateIndexBuffer(600, false, indices);
   DrawFrames(r, *r.device, vb, ib, camera, fog, 3);  // warm: buffers, uniforms, driver state
-  long before = g_allocations.load();
+  long before = alloc_count::Allocations();
   int drawsBefore = r.device->LastFrameStats().drawCalls;
   DrawFrames(r, *r.device, vb, ib, camera, fog, 20);
   EXPECT_EQ(r.device->LastFrameStats().drawCalls, drawsBefore);
   EXPECT_EQ(drawsBefore, 2);
-  EXPECT_EQ(g_allocations.load(), before);
+  EXPECT_EQ(alloc_count::Allocations(), before);
   g_pD3DRenderer = nullptr;
 }
 
