@@ -1,8 +1,9 @@
 // The runnable form of a script function: one op per instruction plus a closing op,
-// with operands and jump targets resolved when the script is loaded. The executor calls
-// op.run until an op leaves; the common statement shapes (an assignment or condition of
-// one operation on locals, constants and variables) get ops of their own, so a loop
-// statement costs one call and no expression set-up.
+// with operands and jump targets resolved when the script is loaded. The executor runs
+// the op where the runner resumes; each op runs the one after it until an op leaves (a
+// wait, a command call, a return). The common statement shapes (an assignment or
+// condition whose last operation is a plain operator) get ops of their own, so a loop
+// statement costs one jump and no expression set-up.
 #pragma once
 #include <array>
 #include <cstdint>
