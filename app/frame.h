@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "platform/window.h"
+#include "render/renderer.h"
 
 struct Frame {
   Frame();
   ~Frame();
+  void ReleaseRenderer();
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
@@ -24,6 +26,7 @@ struct Frame {
 
   // Process-wide state of the shell.
   std::unique_ptr<platform::Window> window;  // none when headless
+  std::unique_ptr<Renderer> renderer;        // g_pD3DRenderer points at it
   bool paused = false;                       // the Pause key's global pause
   bool quitRequested = false;                // the quit message has been posted
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/frame.h"
+#include "app/game_passes.h"
 #include "app/paths.h"
 #include "app/report.h"
 #include "app/scene.h"
@@ -12,6 +13,8 @@
 #include "platform/dialog.h"
 #include "platform/fs.h"
 #include "platform/window.h"
+#include "render/renderer.h"
+#include "render/script_api.h"
 #include "script/host.h"
 #include "world/script_api.h"
 
@@ -74,19 +77,40 @@ struct GameHooks final : LoopHooks {
     // joystick poll                          -> input
     script_host::TickMainTask();
     // GUI layer update                       -> gui
-    g_scene.Update();
+    g_scene.Update();  // steps the scene camera once, unless the scene's logic is paused
     // global 2D animation list               -> effects
-    // camera and background colour           -> render
+    if (g_pD3DRenderer) g_pD3DRenderer->StepBackground();
   }
   void Render() override {
-    // one frame in the renderer's fixed order -> render
+    if (!g_pD3DRenderer) return;
+    g_pD3DRenderer->SetPasses(&passes);
+    g_pD3DRenderer->RenderFrame();
   }
+  GamePasses passes;
   void RaisePriority(bool high) override {
     platform::SetCurrentThreadPriority(high ? platform::ThreadPriority::Highest : platform::ThreadPriority::Normal);
   }
   bool Quit() override { return g_frame.quitRequested; }
   bool Paused() override { return g_frame.paused; }
 };
+
+// Start-up step 11. A failed device has been reported; the game then runs without
+// drawing (fonts and device states are skipped) and scripts go on.
+void CreateRenderer(bool headless) {
+  g_frame.renderer = std::make_unique<Renderer>();
+  g_pD3DRenderer = g_frame.renderer.get();
+  RenderSettings rs{g_settings.width, g_settings.height, g_settings.fullscreen, g_settings.shadow, headless};
+  if (g_pD3DRenderer->CreateDevice(g_frame.window.get(), rs)) {
+    if (!g_pD3DRenderer->fonts.LoadFonts(g_pD3DRenderer->Device())) report::Warning("CFontList", "InitFonts Error");
+    g_pD3DRenderer->SetDefaultRenderStates();
+  } else {
+    g_frame.ReleaseRenderer();
+  }
+  // The scene camera's aspect follows the back buffer.
+  g_scene.camera.aspect.Set(static_cast<float>(g_settings.width) / static_cast<float>(g_settings.height));
+  g_scene.camera.Rebuild();
+  render::BindScene(&g_scene.camera, &g_scene.fog);
+}
 
 bool OpenWindow(bool headless) {
   if (headless) return true;
@@ -128,8 +152,10 @@ int RunGame(const Options& o) {
   script_host::SetQuitHook(&RequestQuit);
   script_api::Provide(scene_api::ScriptApi());
   script_api::Provide(world::ScriptApi());
+  script_api::Provide(render::ScriptApi());
   script_host::RegisterApi();
-  // 11. Renderer and device, fonts                                   -> render
+  // 11. Renderer and device, fonts.
+  CreateRenderer(o.headless);
   // 12. "$\Global\GameMain.script": compile, bind, OnStart, enable.
   script_host::StartMainScript();
 
@@ -140,11 +166,17 @@ int RunGame(const Options& o) {
   GameHooks hooks;
   StepClock steps;
   RunMainLoop(clock, hooks, steps, o.steps);
+  int exitCode = 0;
+  if (!o.screenshot.empty() && !(g_pD3DRenderer && g_pD3DRenderer->SaveScreenshot(o.screenshot))) {
+    std::fprintf(stderr, "orvane: cannot write the screenshot '%s'\n", o.screenshot.c_str());
+    exitCode = 1;
+  }
 
   // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file).
+  g_frame.ReleaseRenderer();
   g_frame.window.reset();
   report::CloseLink();
   script_host::SaveRecordFile();
   if (!o.headless) platform::QuitVideo();
-  return 0;
+  return exitCode;
 }

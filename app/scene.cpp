@@ -63,9 +63,9 @@ void Scene::Update() {
   if (!logicPaused) {
     // The scene script acts on whatever records and objects were made current last.
     task.Tick();
-    camera.Step();
+    camera.Update();
     lights.Step();
-    fog.Step();
+    fog.Update();
     terrain.Step();
     if (sky.enabled) {
       sky.position.Step();
@@ -83,33 +83,6 @@ void Scene::Update() {
     textBoxes.Step();
   }
   sui.Step();
-}
-
-void Scene::Render() {
-  enum OverlayLayer { kForeground = 0, kAboveScene = 1, kBelowScene = 2, kBackground = 3 };
-  // Screen-space state reset, then the background overlays.
-  overlays.DrawLayer(kBackground);
-  camera.Draw();  // applies the view and projection
-  sky.object.Draw();
-  terrain.Draw();
-  shadow.Draw();  // only with the shadow setting on and the scene's shadows enabled
-  // Lighting off, culling off, world transform reset.
-  overlays.DrawLayer(kBelowScene);
-  // Lighting on, counter-clockwise culling.
-  features.Draw();
-  side1.Draw();
-  side2.Draw();
-  weapons.Draw();
-  // Lighting off, culling off, world transform reset.
-  billboards.Draw();
-  animations.Draw();
-  stripes.Draw();
-  overlays.DrawLayer(kAboveScene);
-  // Lighting on, counter-clockwise culling, screen-space state reset.
-  sui.Draw();
-  overlays.DrawLayer(kForeground);
-  selectionBox.Draw();
-  textBoxes.Draw();
 }
 
 void Scene::LeftClick(int /*x*/, int /*y*/) {

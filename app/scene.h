@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/pending_member.h"
+#include "render/camera.h"
+#include "render/fog.h"
 #include "script/script.h"
 #include "script/task.h"
 #include "world/motion/position_record.h"
@@ -51,9 +53,9 @@ struct Scene {
   PendingMember weapons{"weapon instances"};
   PendingMember damageFields{"damage fields"};
   // 16-18
-  PendingMember camera{"scene camera"};
+  CCamera camera;
   PendingMember lights{"lights"};
-  PendingMember fog{"fog"};
+  CFog fog;
   // 19: process-wide; it survives scene changes.
   SceneBorder& border = world::Border();
   // 20
@@ -80,8 +82,7 @@ struct Scene {
 
   // Once per logic step unless the global pause is on; logic pause freezes all but SUI.
   void Update();
-  // Inside the renderer's frame, between its scene clear and the GUI.
-  void Render();
+  // Drawing: the renderer's frame calls the scene's passes (app/frame_passes_impl.h).
   // Virtual 640 x 480 coordinates. The UI layers do not consume clicks.
   void LeftClick(int x, int y);
   void RightClick(int x, int y);

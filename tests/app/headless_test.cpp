@@ -29,3 +29,38 @@ TEST(Headless, BadOptionsFailWithUsage) {
 }
 
 }  // namespace
+
+namespace {
+
+// PNG width and height from the IHDR chunk.
+std::pair<int, int> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto be = [&](int at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+  };
+  return {be(16), be(20)};
+}
+
+TEST(Windowed, DemoDrawsAtTheSettingsSizeAndWritesTheLastFrame) {
+  TempRoot out;
+  std::string shot = out.Path() + "/shot.png";
+  GameRun run = RunOrvane({"--root", std::string(getenv("ORVANE_SOURCE_DIR")) + "/game", "--steps", "120",
+                           "--screenshot", shot, "--no-dialogs"},
+                          {"SDL_VIDEODRIVER=offscreen"});
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(PngSize(out.Read("shot.png")), std::make_pair(800, 600));  // Settings.txt says 800*600
+  EXPECT_EQ(run.Utf8().front(), "GameMain started,1.000000,");
+}
+
+TEST(Headless, ScreenshotIsTheNullDevicesBlankFrameAndAFailedWriteFails) {
+  TempRoot root;
+  GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "3", "--screenshot", root.Path() + "/s.png"});
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(PngSize(root.Read("s.png")), std::make_pair(640, 480));
+  run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "3", "--screenshot", root.Path() + "/no/dir/s.png"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.stderrText.find("cannot write the screenshot"), std::string::npos);
+}
+
+}  // namespace

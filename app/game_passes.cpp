@@ -1,0 +1,38 @@
+#include "app/game_passes.h"
+
+#include "app/scene.h"
+
+// Overlay layers are numbered in their data files: 0 foreground ... 3 background.
+static int LayerNumber(OverlayLayer layer) {
+  switch (layer) {
+    case OverlayLayer::Foreground: return 0;
+    case OverlayLayer::AboveScene: return 1;
+    case OverlayLayer::BelowScene: return 2;
+    case OverlayLayer::Background: return 3;
+  }
+  return 0;
+}
+
+const CCamera* GamePasses::SceneCamera() { return &g_scene.camera; }
+bool GamePasses::ShadowsOn() { return g_scene.shadowEnabled; }
+void GamePasses::Overlays(OverlayLayer layer) { g_scene.overlays.DrawLayer(LayerNumber(layer)); }
+void GamePasses::Sky() {
+  if (g_scene.sky.enabled && g_scene.sky.objectSet) g_scene.sky.object.Draw();
+}
+void GamePasses::Terrain() { g_scene.terrain.Draw(); }
+void GamePasses::ShadowPass() { g_scene.shadow.Draw(); }
+void GamePasses::Features() { g_scene.features.Draw(); }
+void GamePasses::Units() {
+  g_scene.side1.Draw();
+  g_scene.side2.Draw();
+}
+void GamePasses::Weapons() { g_scene.weapons.Draw(); }
+void GamePasses::Billboards() { g_scene.billboards.Draw(); }
+void GamePasses::SceneAnimations() { g_scene.animations.Draw(); }
+void GamePasses::Stripes() { g_scene.stripes.Draw(); }
+void GamePasses::SceneUI() { g_scene.sui.Draw(); }
+void GamePasses::SelectionBox() { g_scene.selectionBox.Draw(); }
+void GamePasses::TextBoxes() { g_scene.textBoxes.Draw(); }
+// The Frame's global UI layer and animation list draw here once they land.
+void GamePasses::GlobalUI() {}
+void GamePasses::GlobalAnimations() {}
