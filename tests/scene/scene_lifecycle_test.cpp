@@ -2,10 +2,6 @@
 // link, run headless for a few steps.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,18 +11,6 @@
 namespace {
 
 using Messages = std::vector<std::string>;
-
-// The game program is built next to this test; find it there when ctest did not say.
-class ProgramDir : public testing::Environment {
- public:
-  void SetUp() override {
-    if (std::getenv("ORVANE_TEST_BIN")) return;
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) setenv("ORVANE_TEST_BIN", self.parent_path().c_str(), 1);
-  }
-};
-[[maybe_unused]] auto* const g_programDir = testing::AddGlobalTestEnvironment(new ProgramDir);
 
 // A root with settings, the main script and the given scene scripts (name -> text).
 struct SceneRoot {
