@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/game_run.h"
+#include "support/png_size.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -31,16 +32,6 @@ TEST(Headless, BadOptionsFailWithUsage) {
 }  // namespace
 
 namespace {
-
-// PNG width and height from the IHDR chunk.
-std::pair<int, int> PngSize(const std::string& bytes) {
-  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
-  auto be = [&](int at) {
-    return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
-  };
-  return {be(16), be(20)};
-}
 
 TEST(Windowed, DemoDrawsAtTheSettingsSizeAndWritesTheLastFrame) {
   TempRoot out;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/game_run.h"
+#include "support/png_size.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -22,15 +23,6 @@ int RunSettingsTool(const std::string& root, const std::string& script) {
   }
   unsetenv("ORVANE_SETTINGS_TEST");
   return status;
-}
-
-std::pair<int, int> PngSize(const std::string& b) {
-  if (b.size() < 24) return {0, 0};
-  auto be = [&](int i) {
-    return (static_cast<unsigned char>(b[i]) << 24) | (static_cast<unsigned char>(b[i + 1]) << 16) |
-           (static_cast<unsigned char>(b[i + 2]) << 8) | static_cast<unsigned char>(b[i + 3]);
-  };
-  return {be(16), be(20)};
 }
 
 TEST(SettingsToGame, TheGameStartsWithWhatTheToolSaved) {
