@@ -168,36 +168,38 @@ TScriptTask::RunResult TScriptTask::Run(TScriptThread& thread) {
         r.inputs.empty() ? std::span<const TScriptValue>(expr::globalInputs) : std::span<const TScriptValue>(r.inputs);
     TScriptFrame frame;
     frame.locals = r.locals.data();
-    frame.taskVars = taskVariables.data();
-    frame.taskVarCount = static_cast<std::uint32_t>(taskVariables.size());
     frame.expr.locals = r.locals.data();
     frame.expr.localCount = static_cast<std::uint32_t>(r.locals.size());
     frame.expr.inputs = inputs.data();
     frame.expr.inputCount = static_cast<std::uint32_t>(inputs.size());
-    frame.expr.taskVars = taskVariables.data();
-    frame.expr.taskVarCount = frame.taskVarCount;
     frame.jumped = r.jumped;
+    const int count = static_cast<int>(f.instructions.size());
+    for (;;) {
+      // Commands may rebind the task, which resizes its variables.
+      frame.taskVars = taskVariables.data();
+      frame.expr.taskVars = taskVariables.data();
+      frame.taskVarCount = frame.expr.taskVarCount = static_cast<std::uint32_t>(taskVariables.size());
+      const TScriptOp* op = &f.code[std::min(r.index + 1, count)];
+      do op = op->run(*op, frame);
+      while (op);
 
-    const TScriptOp* op = &f.code[std::min(r.index + 1, static_cast<int>(f.instructions.size()))];
-    do op = op->run(*op, frame);
-    while (op);
-
-    r.jumped = frame.jumped;
-    r.index = frame.exitIndex;
-    switch (frame.exit) {
-      case TScriptFrame::kWait:
+      r.jumped = frame.jumped;
+      r.index = frame.exitIndex;
+      if (frame.exit == TScriptFrame::kWait) {
         thread.wait = frame.waitSteps;
         return RunResult::kAlive;
-      case TScriptFrame::kCall: {
-        const TScriptInstruction& ins = f.instructions[frame.exitIndex];
-        script::FillCallSlots(ins, r, frame);
-        ins.command->handler(ins.command->slots.data(), ins.argCount);
-        if (runningKilled_) return RunResult::kKilled;
-        break;  // the stack may have changed: take its top again
       }
-      default:
+      if (frame.exit == TScriptFrame::kReturn) {
         stack.pop_back();
         break;
+      }
+      const TScriptInstruction& ins = f.instructions[frame.exitIndex];
+      const std::size_t depth = stack.size();
+      script::FillCallSlots(ins, r, frame);
+      ins.command->handler(ins.command->slots.data(), ins.argCount);
+      if (runningKilled_) return RunResult::kKilled;
+      // The same runner on top (no call pushed one): go on with this frame.
+      if (stack.size() != depth || &stack.back() != &r) break;
     }
   }
   return RunResult::kFinished;

@@ -1,6 +1,6 @@
 // The script interpreter against Lua 5.4 on the same programs: a loop of assignments,
-// arithmetic and a condition, and 10,000 threads (coroutines) that wait a step and
-// update a shared variable. Ratios of CPU time are printed at the end (Lua / ours).
+// arithmetic and a condition, a loop of native calls, and 10,000 threads (coroutines)
+// that wait a step and update a shared variable. Ratios of CPU time are printed at the end (Lua / ours).
 // The loop runs about five statements per iteration, each one op of the lowered form
 // (script/code.h); its speed is bound by the chain of stores and loads of x, as Lua's is.
 #include <benchmark/benchmark.h>
@@ -102,6 +102,49 @@ void BM_LuaLoop(benchmark::State& state) {
   lua_close(L);
 }
 
+// --- native calls: 10^6 iterations of a two-argument command -------------------------------
+// Camera.Shake has no handler in this program: the call costs what the engine adds.
+
+const std::vector<std::string> kCommands = {
+    "[OnStart]",
+    "n := 0",
+    "while(n < 1000000)",
+    "n := n + 1",
+    "Camera.Shake(n,n * 2)",
+    "end",
+};
+
+const char* kLuaCommands = R"(
+function calls()
+  local n = 0
+  while n < 1000000 do
+    n = n + 1
+    shake(n, n * 2)
+  end
+end)";
+
+int LuaNothing(lua_State*) { return 0; }
+
+void BM_ScriptCommands(benchmark::State& state) {
+  auto script = Compile(kCommands);
+  TScriptTask task;
+  task.Bind(script.get());
+  for (auto _ : state) {
+    task.RaiseEvent(kOnStart, "");
+    task.Tick();
+  }
+}
+
+void BM_LuaCommands(benchmark::State& state) {
+  lua_State* L = NewLua(kLuaCommands);
+  lua_register(L, "shake", &LuaNothing);
+  for (auto _ : state) {
+    lua_getglobal(L, "calls");
+    lua_call(L, 0, 0);
+  }
+  lua_close(L);
+}
+
 // --- 10,000 threads, each waits a step and updates a task variable; 100 steps ------------
 
 constexpr int kThreads = 10000;
@@ -166,6 +209,8 @@ void BM_LuaThreads(benchmark::State& state) {
 
 BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptCommands)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaCommands)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptThreads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaThreads)->Unit(benchmark::kMillisecond);
 
@@ -195,6 +240,7 @@ int main(int argc, char** argv) {
     std::printf("%-18s Lua / script = %.2f  (above 1: the script engine is faster)\n", ours, t[lua] / t[ours]);
   };
   ratio("BM_ScriptLoop", "BM_LuaLoop");
+  ratio("BM_ScriptCommands", "BM_LuaCommands");
   ratio("BM_ScriptThreads", "BM_LuaThreads");
   benchmark::Shutdown();
   return 0;

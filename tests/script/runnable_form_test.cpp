@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "script/command.h"
 #include "script/expr/compiler.h"
 #include "script/expr/variables.h"
 #include "script/task.h"
@@ -175,4 +176,24 @@ TEST(RunnableForm, LongStraightFunction) {
   for (int i = 0; i < 3000; ++i) text += "x := x + 1\n";
   text += "ReportMsg(x)";
   EXPECT_EQ(RunOnStart(text), (Messages{"3000.000000,"}));
+}
+
+// A command may rebind the running task (its task variables move); the statements after
+// it write the task's variables as they are now.
+TEST(RunnableForm, CommandThatRebindsTheTask) {
+  static std::unique_ptr<TScript> wide;
+  std::string many;
+  for (int i = 0; i < 64; ++i) many += "#taskvar v" + std::to_string(i) + "\n";
+  wide = Compile(many + "[F]\nreturn");
+  script::RegisterCommand("Test.Widen", "", [](TScriptArg*, int) { script::CurrentTask()->Bind(wide.get()); });
+  auto script = Compile("#taskvar a\n#taskvar b\n[OnStart]\nb := 1\nTest.Widen()\nb := b + 2\nReportMsg(b)");
+  Reset();
+  TScriptTask task;
+  task.Bind(script.get());
+  task.RaiseEvent(kOnStart, "OnStart");
+  task.Tick();
+  EXPECT_EQ(Links(), (Messages{"3.000000,"}));
+  ASSERT_EQ(task.taskVariables.size(), 64u);
+  EXPECT_EQ(task.taskVariables[1], 3.0f);
+  task.Bind(nullptr);
 }
