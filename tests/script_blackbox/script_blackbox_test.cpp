@@ -22,7 +22,7 @@ struct Root {
   explicit Root(const std::string& mainScript) {
     root.Write("Global/Settings.txt", "Resolution=640*480\nfullscreen=0\nshadow=0\ndeadzone=0.1\n");
     root.Write("Global/Definitions.txt", "[defs]\nLives=3\nTitle=Orvane\n");
-    root.Write("Global/GlobalFonts.txt", "[Default]\nfontname=DejaVu Sans\nheight=14\nwidth=7\nweight=400\nitalic=0\n");
+    root.Write("Global/GlobalFonts.txt", "// no fonts: nothing here draws text\n");
     root.Write("Global/ExtraGlobalVariables.dat", "[game]\nBonus\n");
     root.Write("Global/Record.dat", kRecord);
     root.Write("Global/GameMain.script", mainScript);
