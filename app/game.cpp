@@ -4,12 +4,12 @@
 
 #include "app/frame.h"
 #include "app/game_passes.h"
-#include "app/window_proc.h"
 #include "app/paths.h"
 #include "app/report.h"
 #include "app/scene.h"
 #include "app/scene_commands.h"
 #include "app/settings.h"
+#include "app/window_proc.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
@@ -54,12 +54,13 @@ struct GameHooks final : LoopHooks {
     g_pD3DRenderer->SetPasses(&passes);
     g_pD3DRenderer->RenderFrame();
   }
-  GamePasses passes;
   void RaisePriority(bool high) override {
     platform::SetCurrentThreadPriority(high ? platform::ThreadPriority::Highest : platform::ThreadPriority::Normal);
   }
   bool Quit() override { return g_frame.quitRequested; }
   bool Paused() override { return g_frame.paused; }
+
+  GamePasses passes;
 };
 
 // Start-up step 11. A failed device has been reported; the game then runs without
