@@ -48,7 +48,7 @@ void main() {
     if (u_normalize) n = length(n) > 0.0 ? normalize(n) : n;
     vec4 matDiffuse = u_hasColor ? a_color : u_matDiffuse;
     vec3 toEye = -normalize(pv.xyz);
-    vec3 amb = vec3(0.0), dif = vec3(0.0), spec = vec3(0.0);
+    vec3 amb = vec3(0.0), dif = vec3(0.0), specSum = vec3(0.0);
     for (int i = 0; i < u_lightCount; ++i) {
       vec3 l;
       float k = 1.0;
@@ -74,13 +74,13 @@ void main() {
         dif += k * ndl * u_lightDiffuse[i].rgb;
         if (u_specularOn) {
           float ndh = max(dot(n, normalize(toEye + l)), 0.0);
-          spec += k * pow(ndh, u_matPower) * u_lightSpecular[i].rgb;
+          specSum += k * pow(ndh, u_matPower) * u_lightSpecular[i].rgb;
         }
       }
     }
     vec3 c = u_matEmissive.rgb + u_matAmbient.rgb * (u_globalAmbient.rgb + amb) + matDiffuse.rgb * dif;
     v_diffuse = clamp(vec4(c, matDiffuse.a), 0.0, 1.0);
-    v_specular = clamp(u_matSpecular.rgb * spec, 0.0, 1.0);
+    v_specular = clamp(u_matSpecular.rgb * specSum, 0.0, 1.0);
   }
   gl_Position = vec4(clip.x, clip.y * u_flipY, 2.0 * clip.z - clip.w, clip.w);
 }

@@ -32,11 +32,11 @@ VertexLight LightVertex(const gfx::Material& m, const gfx::Light& l, Color4 glob
   }
   float ndl = std::max(0.0f, Dot(n, L));
   Vector3 h = Normalize(Normalize(-p) + L);
-  float spec = ndl > 0 ? std::pow(std::max(0.0f, Dot(n, h)), m.power) : 0;
+  float specSum = ndl > 0 ? std::pow(std::max(0.0f, Dot(n, h)), m.power) : 0;
   auto dif = [&](float ma, float md, float me, float la, float ld, float g) {
     return std::clamp(me + ma * (g + k * la) + md * k * ld * ndl, 0.0f, 1.0f);
   };
-  auto sp = [&](float ms, float ls) { return std::clamp(ms * k * ls * spec, 0.0f, 1.0f); };
+  auto sp = [&](float ms, float ls) { return std::clamp(ms * k * ls * specSum, 0.0f, 1.0f); };
   return {{dif(m.ambient.r, m.diffuse.r, m.emissive.r, l.ambient.r, l.diffuse.r, global.r),
            dif(m.ambient.g, m.diffuse.g, m.emissive.g, l.ambient.g, l.diffuse.g, global.g),
            dif(m.ambient.b, m.diffuse.b, m.emissive.b, l.ambient.b, l.diffuse.b, global.b)},
@@ -119,14 +119,14 @@ TEST_F(GlTest, LitFoggedTriangleMatchesFixedFunction) {
     dev().EnableLight(0, false);
 
     // At the centroid the interpolated colours are the means of the three vertices'.
-    Rgb dif{0, 0, 0}, spec{0, 0, 0};
+    Rgb dif{0, 0, 0}, specSum{0, 0, 0};
     for (const auto& p : tri) {
       VertexLight v = LightVertex(c.material, c.light, global, p, n);
       dif.r += v.diffuse.r / 3, dif.g += v.diffuse.g / 3, dif.b += v.diffuse.b / 3;
-      spec.r += v.specular.r / 3, spec.g += v.specular.g / 3, spec.b += v.specular.b / 3;
+      specSum.r += v.specular.r / 3, specSum.g += v.specular.g / 3, specSum.b += v.specular.b / 3;
     }
-    Rgb want{FinalChannel(dif.r, spec.r, 10, c.fogStart, c.fogEnd, fog.r), FinalChannel(dif.g, spec.g, 10, c.fogStart, c.fogEnd, fog.g),
-             FinalChannel(dif.b, spec.b, 10, c.fogStart, c.fogEnd, fog.b)};
+    Rgb want{FinalChannel(dif.r, specSum.r, 10, c.fogStart, c.fogEnd, fog.r), FinalChannel(dif.g, specSum.g, 10, c.fogStart, c.fogEnd, fog.g),
+             FinalChannel(dif.b, specSum.b, 10, c.fogStart, c.fogEnd, fog.b)};
     // Centroid (0, -1/3, 10) lands at (400, 310) on 800 x 600.
     uint32_t got = Pixel(400, 310);
     EXPECT_NEAR(Channel(got, 16), want.r * 255, 3.0);
