@@ -7,12 +7,8 @@
 
 namespace {
 
-void Place(VectorInterpolator& v, const Vector3& p) {
-  v.mode = 0;
-  v.start = v.target = v.current = p;
-  v.velocity = {};
-  v.counter = v.stepCount = 0;
-}
+// Set at once, like a scalar set: counts as moving for one more step, then rests.
+void Place(VectorInterpolator& v, const Vector3& p) { v.StartLinear(p, p, 0); }
 
 void Move(VectorInterpolator& v, int mode, const Vector3& p, int frames, float gain, float maxSpeed,
           float maxAccel) {

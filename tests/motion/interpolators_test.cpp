@@ -120,4 +120,20 @@ TEST(VectorInterpolator, ChaseNonPositiveAccelerationBecomes9999) {
   EXPECT_EQ(v.maxAccelerate, 9999.0f);
 }
 
+// Owners (the camera) take "counter not above N" as still moving: once a move has
+// landed, the counter must pass N and stay there, in either mode.
+TEST(VectorInterpolator, CounterPassesStepCountOnceLanded) {
+  struct Case {
+    int mode, n, steps;
+  } cases[] = {{1, 0, 1}, {1, 3, 4}, {1, 3, 40}, {2, 4, 3}, {2, 5, 40}};
+  for (const Case& k : cases) {
+    VectorInterpolator v;
+    if (k.mode == 1) v.StartLinear({}, {3, 0, 0}, k.n);
+    else v.StartChase({}, {3, 0, 0}, 0.5f, 10, 10, k.n);
+    for (int i = 0; i < k.steps; ++i) v.Step();
+    EXPECT_EQ(v.current, (Vector3{3, 0, 0})) << k.mode << " " << k.n;
+    EXPECT_EQ(v.counter, k.n + 1) << k.mode << " " << k.n;
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "render/camera.h"
 #include "render/render_commands.h"
+#include "script/random.h"
 
 namespace {
 
@@ -184,3 +185,37 @@ TEST(Camera, ShakeJittersThenSettles) {
 }
 
 }  // namespace
+
+// A camera rebuilds only while something moves or was just set; every rebuild draws three
+// shake numbers from the shared generator, so a camera at rest must draw none.
+TEST(Camera, AtRestDrawsNoRandomNumbers) {
+  struct Case {
+    const char* what;
+    void (*set)(CCamera&);
+  } cases[] = {
+      {"fresh", [](CCamera&) {}},
+      {"placed", [](CCamera& c) {
+         const float at[] = {0, 5, 60, -40, 0, 0, 0, 0};
+         render_cmd::CameraChangePosition(c, at);
+       }},
+      {"linear move ended", [](CCamera& c) {
+         const float to[] = {1, 0, 10, 3, 4, 0, 0, 0};
+         render_cmd::CameraChangeLookAt(c, to);
+       }},
+      {"chase ended", [](CCamera& c) {
+         const float to[] = {2, 0, 50, -50, 6, 0.1f, 5, 1};
+         render_cmd::CameraChangePosition(c, to);
+       }},
+  };
+  script::ResetRand();
+  const int first = script::Rand();
+  for (const Case& k : cases) {
+    CCamera c = Built();
+    k.set(c);
+    for (int i = 0; i < 12; ++i) c.Update();  // let every move finish
+    script::ResetRand();
+    for (int i = 0; i < 5; ++i) c.Update();
+    EXPECT_EQ(script::Rand(), first) << k.what;
+  }
+  script::ResetRand();
+}

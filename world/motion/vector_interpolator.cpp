@@ -31,7 +31,8 @@ void VectorInterpolator::Step() {
     if (counter >= stepCount) {
       current = target;
       velocity = {};
-      counter = stepCount;  // keeps the counter from running away while idle at the end
+      // Stops one past N: owners read "counter not above N" as still moving.
+      if (counter > stepCount) counter = stepCount + 1;
     } else {
       current += velocity;
     }
@@ -39,7 +40,7 @@ void VectorInterpolator::Step() {
     ++counter;
     if (counter >= stepCount) {
       current = target;
-      counter = stepCount;
+      if (counter > stepCount) counter = stepCount + 1;
       return;
     }
     Vector3 a = (target - current) * gain - velocity;
