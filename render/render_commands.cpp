@@ -3,12 +3,13 @@
 #include "render/camera.h"
 #include "render/fog.h"
 #include "render/renderer.h"
+#include "world/script_number.h"
 
 namespace render_cmd {
 namespace {
 
 float Arg(Args a, size_t i) { return i < a.size() ? a[i] : 0.0f; }
-int IntArg(Args a, size_t i) { return static_cast<int>(Arg(a, i)); }
+int IntArg(Args a, size_t i) { return world::ToInt(Arg(a, i)); }
 Vector3 PointArg(Args a, size_t i) { return {Arg(a, i), Arg(a, i + 1), Arg(a, i + 2)}; }
 
 void Put(std::span<float> result, size_t i, float v) {

@@ -5,6 +5,7 @@
 #include "platform/window.h"
 #include "render/camera.h"
 #include "render/frame_passes.h"
+#include "world/script_number.h"
 
 Renderer* g_pD3DRenderer = nullptr;
 
@@ -154,7 +155,7 @@ void Renderer::ChangeBackgroundColor(std::span<const float> args, int argCount) 
   } else {
     return;  // no preset of that number: the colour stays
   }
-  int frames = static_cast<int>(arg(4));
+  int frames = world::ToInt(arg(4));
   if (frames > 0) background.StartLinearFromCurrent(to, frames);
   else background.Set(to);
 }

@@ -53,6 +53,23 @@ TEST_F(HeadlessRenderer, BackgroundPresetsAndFade) {
   EXPECT_EQ(r.background.current, (Color4{0, 0, 0, 1}));
 }
 
+// Frame counts past the int range saturate instead of wrapping to a negative count
+// (which would set the value at once, or never move it).
+TEST_F(HeadlessRenderer, HugeFrameCountsFadeSlowly) {
+  const float white[] = {255, 255, 255, 255, 0};
+  render_cmd::ChangeBackGroundColor(r, white, 5);
+  const float black[] = {0, 0, 0, 255, 3e9f};
+  render_cmd::ChangeBackGroundColor(r, black, 5);
+  r.StepBackground();
+  EXPECT_GT(r.background.current.r, 0.99f);
+  CFog fog;
+  const float far[] = {800, 3e9f};
+  render_cmd::FogChangeDistanceFar(fog, far);
+  fog.Update();
+  EXPECT_GT(fog.farDistance.value, 0);
+  EXPECT_LT(fog.farDistance.value, 1);
+}
+
 TEST_F(HeadlessRenderer, DefaultStates) {
   const gfx::RenderState& s = State();
   EXPECT_TRUE(s.alphaBlend);
