@@ -10,7 +10,7 @@ struct Color4 {
 // 1 or more gives 255, 0 or less gives 0, otherwise value * 255 + 0.5 truncated.
 inline uint32_t ChannelToByte(float v) {
   if (v >= 1.0f) return 255;
-  if (v <= 0.0f) return 0;
+  if (!(v > 0.0f)) return 0;  // also NaN (a script's 0/0), whose cast is undefined
   return static_cast<uint32_t>(v * 255.0f + 0.5f);
 }
 inline uint32_t ToArgb(const Color4& c) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "math/color.h"
 #include "math/plane.h"
 #include "math/vector.h"
@@ -31,7 +33,7 @@ TEST(Color, ArgbRounding) {
     float v;
     uint32_t byte;
   } cases[] = {{-0.5f, 0}, {0, 0}, {1.0f / 255, 1}, {0.5f, 128}, {0.499f, 127}, {0.998f, 254},
-               {0.999f, 255}, {1, 255}, {7, 255}};
+               {0.999f, 255}, {1, 255}, {7, 255}, {std::nanf(""), 0}};
   for (const auto& c : cases) EXPECT_EQ(ChannelToByte(c.v), c.byte) << c.v;
   EXPECT_EQ(ToArgb({1, 0.5f, 0, 0.25f}), 0x40FF8000u);
   EXPECT_EQ(ToArgb(FromArgb(0x12345678u)), 0x12345678u);
