@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/text.h"
@@ -249,8 +250,10 @@ bool FontFace::Open(const FontDesc& desc) {
   impl->face = face;
   impl->family = m.family;
   impl->substitute = !m.exact;
-  // A negative height is the em height; 0 asks for the default size.
-  int cell = desc.height == 0 ? 16 : std::abs(desc.height);
+  // A negative height is the em height; 0 asks for the default size. Sizes beyond what
+  // the glyph cache can hold are cut to it, so a typo in a font file cannot overflow.
+  auto magnitude = [](int v) { return static_cast<int>(std::min<long long>(std::llabs(v), 1024)); };
+  int cell = desc.height == 0 ? 16 : magnitude(desc.height);
   impl->ascent = SizeFace(face, cell);
   if (desc.height < 0) {
     FT_Set_Char_Size(face, 0, cell * 64, 72, 72);
@@ -262,7 +265,7 @@ bool FontFace::Open(const FontDesc& desc) {
   double scaleX = 1.0;
   if (desc.width != 0) {
     const double natural = NaturalWidth(face);
-    if (natural > 0) scaleX = std::abs(desc.width) / natural;
+    if (natural > 0) scaleX = magnitude(desc.width) / natural;
   }
   const double shear = desc.italic ? m.shear : 0.0;
   impl->matrix = FT_Matrix{FT_Fixed(std::lround(scaleX * 0x10000)), FT_Fixed(std::lround(shear * 0x10000)), 0,

@@ -89,6 +89,14 @@ TEST(FontFace, CellHeightIsTheLineHeight) {
   }
 }
 
+TEST(FontFace, AbsurdSizesFromAFontFileAreCutToTheGlyphCache) {
+  for (int height : {100000, -2147483647 - 1}) {
+    platform::FontFace face;
+    ASSERT_TRUE(face.Open(Desc("DejaVu Sans", height, -2147483647 - 1)));
+    EXPECT_LE(face.LineHeight(), 2048) << height;
+  }
+}
+
 TEST(FontFace, WidthWeightAndItalicShapeTheGlyphs) {
   auto rasterise = [](const platform::FontDesc& d, char32_t cp) {
     platform::FontFace face;
