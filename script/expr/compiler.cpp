@@ -86,7 +86,13 @@ class RangeCompiler {
 
   TExprOperand Compile(int s, int e, int id) {
     if (s > e) return Constant(0.0f);
-    if (Is(s, TExprToken::kOpen) && Match(s) == e) return Compile(s + 1, e - 1, id);
+    if (Is(s, TExprToken::kOpen) && Match(s) == e) {
+      // A bracket takes no identifier, so only this bounds the recursion of "((((...".
+      if (++nesting_ > kMaxIdentifier) throw CStringException("Expression Too Long:\n" + text_);
+      TExprOperand inside = Compile(s + 1, e - 1, id);
+      --nesting_;
+      return inside;
+    }
     if (s == e) return Single(s);
     if (Is(s, TExprToken::kFunction) && Is(s + 1, TExprToken::kOpen) && Match(s + 1) == e)
       return Call(s, e, id);
@@ -191,6 +197,7 @@ class RangeCompiler {
   std::span<const std::string> locals_;
   const std::string& text_;
   int counter_ = 1;
+  int nesting_ = 0;  // brackets entered by Compile
   std::vector<TExprOperation> ops_;
   std::vector<int> ids_;
 };

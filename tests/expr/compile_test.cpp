@@ -126,6 +126,13 @@ TEST_F(ExprTest, ExpressionsPastTheLimitsAreRefused) {
   std::string constants = "1";
   for (int i = 0; i < 130; ++i) constants += "+1";
   EXPECT_EQ(CompileError(constants), "Expression Too Long:\n" + constants);
+  // Brackets take no identifier: their nesting has a limit of its own, not the C++ stack.
+  const struct { int depth; bool refused; } nests[] = {{255, false}, {256, true}, {100000, true}};
+  for (const auto& n : nests) {
+    std::string nested = std::string(n.depth, '(') + "a" + std::string(n.depth, ')');
+    EXPECT_EQ(CompileError(nested), n.refused ? "Expression Too Long:\n" + nested : "(none)")
+        << n.depth;
+  }
 }
 
 // Single tokens that are no operand are reported; compilation goes on with 0.
