@@ -36,8 +36,11 @@ float Heading(float x, float y) {
 
 float Wrap(float a) {
   if (a > 1e10f || a < -1e10f) return 0.0f;
-  while (a >= kPi) a = a - kTwoPi;
-  while (a < -kPi) a = a + kTwoPi;
+  // Past about 1e8 a float step of 2 pi rounds back to the same value and the loop
+  // would never end; there the remainder is taken at once.
+  auto far = [](float v) { return static_cast<float>(std::remainder(double{v}, double{kTwoPi})); };
+  while (a >= kPi) a = a - kTwoPi == a ? far(a) : a - kTwoPi;
+  while (a < -kPi) a = a + kTwoPi == a ? far(a) : a + kTwoPi;
   return a;
 }
 

@@ -72,6 +72,9 @@ TEST(ScriptApi, ValueFunctions) {
       {"AngleDifference(3, -3)", 6.0f - 6.2831855f},
       {"ClampAngle(20000000000)", 0.0f},
       {"ClampAngle(-4)", -4.0f + 6.2831855f},
+      // Where a float step of 2 pi no longer changes the value, the wrap still ends.
+      {"ClampAngle(200000000)", static_cast<float>(std::remainder(200000000.0, 6.2831855f))},
+      {"AngleDifference(-5000000000, 0)", static_cast<float>(std::remainder(-5000000000.0, 6.2831855f))},
       {"Cross2(1, 2, 3, 4)", -2.0f},
       {"Dot2(1, 2, 3, 4)", 11.0f},
       {"Probability(1)", 1.0f},
