@@ -4,8 +4,10 @@
 
 Frame::Frame() = default;
 
-Frame::~Frame() {
-  // Renderer first, then the debug link, then the input devices; then the members.
+Frame::~Frame() { Shutdown(); }
+
+void Frame::Shutdown() {
+  // Renderer first, then the window, the debug link and the input devices.
   ReleaseRenderer();
   window.reset();
   report::CloseLink();

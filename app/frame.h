@@ -11,6 +11,8 @@ struct Frame {
   Frame();
   ~Frame();
   void ReleaseRenderer();
+  // Releases the renderer, the window and the debug link, in that order; safe to repeat.
+  void Shutdown();
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 

@@ -142,9 +142,7 @@ int RunGame(const Options& o) {
   }
 
   // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file).
-  g_frame.ReleaseRenderer();
-  g_frame.window.reset();
-  report::CloseLink();
+  g_frame.Shutdown();
   script_host::SaveRecordFile();
   if (!o.headless) platform::QuitVideo();
   return exitCode;
