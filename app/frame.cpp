@@ -1,6 +1,6 @@
 #include "app/frame.h"
 
-#include "app/report.h"
+#include "shell/report.h"
 
 Frame::Frame() = default;
 

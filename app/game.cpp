@@ -4,8 +4,8 @@
 
 #include "app/frame.h"
 #include "app/game_passes.h"
-#include "app/paths.h"
-#include "app/report.h"
+#include "shell/paths.h"
+#include "shell/report.h"
 #include "app/scene.h"
 #include "app/scene_commands.h"
 #include "app/settings.h"

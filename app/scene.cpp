@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/report.h"
+#include "shell/report.h"
 #include "script/compiler.h"
 
 Scene::Scene() {

@@ -14,7 +14,7 @@
 #include "render/fog.h"
 #include "script/script.h"
 #include "script/task.h"
-#include "world/motion/position_record.h"
+#include "motion/position_record.h"
 #include "world/scene_border.h"
 
 // The sky's scene-side state; the sky object itself lands with the renderer's sky.

@@ -1,5 +1,7 @@
 # orvane_library(NAME SOURCES... [DEPS ...]): a static library of one subsystem folder.
 # Its public include root is the source tree top, so headers are included as "folder/file.h".
+# DEPS are the libraries this folder may use; the layer check allows includes of exactly
+# those folders and what they use in turn.
 function(orvane_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -7,6 +9,45 @@ function(orvane_library name)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY ORVANE_LAYER_NAMES ${name})
+  set_property(GLOBAL PROPERTY ORVANE_LAYER_FOLDER_${name} ${folder})
+  set_property(GLOBAL PROPERTY ORVANE_LAYER_DEPS_${name} "${ARG_DEPS}")
+endfunction()
+
+# orvane_write_layers(): writes build/layers.txt, one line per library folder:
+# "folder allowed-folder..." with every folder it may include, its own and the ones its
+# DEPS reach (transitively). The layer test reads it.
+function(orvane_write_layers)
+  get_property(names GLOBAL PROPERTY ORVANE_LAYER_NAMES)
+  set(out "")
+  foreach(name ${names})
+    set(todo ${name})
+    set(seen "")
+    while(todo)
+      list(POP_FRONT todo lib)
+      if(lib IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${lib})
+      get_property(deps GLOBAL PROPERTY ORVANE_LAYER_DEPS_${lib})
+      foreach(d ${deps})
+        if(d MATCHES "^orvane_")
+          list(APPEND todo ${d})
+        endif()
+      endforeach()
+    endwhile()
+    set(folders "")
+    foreach(lib ${seen})
+      get_property(f GLOBAL PROPERTY ORVANE_LAYER_FOLDER_${lib})
+      if(f)
+        list(APPEND folders ${f})
+      endif()
+    endforeach()
+    list(JOIN folders " " line)
+    string(APPEND out "${line}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${out}")
 endfunction()
 
 # orvane_test(NAME SOURCES... DEPS ...): one GoogleTest executable registered with CTest.

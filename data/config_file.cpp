@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/paths.h"
-#include "app/report.h"
+#include "shell/paths.h"
+#include "shell/report.h"
 #include "platform/fs.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "data/record_file.h"
 
-#include "app/paths.h"
+#include "shell/paths.h"
 #include "data/config_file.h"
 
 void CRecordFile::Load(std::string_view filePath) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/report.h"
+#include "shell/report.h"
 
 template <typename T>
 class ArrayList {

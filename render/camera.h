@@ -5,9 +5,9 @@
 
 #include "math/matrix.h"
 #include "math/plane.h"
-#include "world/motion/angle_interpolator.h"
-#include "world/motion/scalar_interpolator.h"
-#include "world/motion/vector_interpolator.h"
+#include "motion/angle_interpolator.h"
+#include "motion/scalar_interpolator.h"
+#include "motion/vector_interpolator.h"
 
 enum FrustumPlane { kPlaneLeft, kPlaneRight, kPlaneBottom, kPlaneTop, kPlaneNear, kPlaneFar };
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "world/motion/color_interpolator.h"
-#include "world/motion/scalar_interpolator.h"
+#include "motion/color_interpolator.h"
+#include "motion/scalar_interpolator.h"
 
 namespace gfx { class Device; }
 

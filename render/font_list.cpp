@@ -1,7 +1,7 @@
 #include "render/font_list.h"
 
-#include "app/paths.h"
-#include "app/report.h"
+#include "shell/paths.h"
+#include "shell/report.h"
 #include "data/config_file.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "render/camera.h"
 #include "render/fog.h"
 #include "render/renderer.h"
-#include "world/script_number.h"
+#include "script/script_number.h"
 
 namespace render_cmd {
 namespace {

@@ -1,11 +1,11 @@
 #include "render/renderer.h"
 
-#include "app/report.h"
+#include "shell/report.h"
 #include "data/config_file.h"
 #include "platform/window.h"
 #include "render/camera.h"
 #include "render/frame_passes.h"
-#include "world/script_number.h"
+#include "script/script_number.h"
 
 Renderer* g_pD3DRenderer = nullptr;
 

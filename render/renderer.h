@@ -9,7 +9,7 @@
 #include "platform/gfx/device.h"
 #include "render/font_list.h"
 #include "render/texture.h"
-#include "world/motion/color_interpolator.h"
+#include "motion/color_interpolator.h"
 
 namespace platform { class Window; }
 class CCamera;

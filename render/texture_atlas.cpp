@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/report.h"
+#include "shell/report.h"
 
 bool CTextureAtlas::Load(gfx::Device* device, std::string_view atlasName, int w, int h) {
   name = std::string(atlasName);

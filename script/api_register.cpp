@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/report.h"
+#include "shell/report.h"
 #include "data/config_file.h"
 #include "script/api_handlers.h"
 #include "script/expr/functions.h"

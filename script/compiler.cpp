@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/paths.h"
-#include "app/report.h"
+#include "shell/paths.h"
+#include "shell/report.h"
 #include "data/config_file.h"
 #include "platform/fs.h"
 #include "script/command.h"

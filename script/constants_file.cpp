@@ -1,6 +1,6 @@
 #include "script/constants_file.h"
 
-#include "app/paths.h"
+#include "shell/paths.h"
 #include "data/config_file.h"
 #include "script/expr/constants.h"
 #include "script/expr/lexer.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/report.h"
+#include "shell/report.h"
 #include "script/api_handlers.h"
 #include "script/expr/error_sink.h"
 #include "script/expr/variables.h"

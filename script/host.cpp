@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/paths.h"
+#include "shell/paths.h"
 #include "data/config_file.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"

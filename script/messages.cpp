@@ -1,6 +1,6 @@
 #include "script/messages.h"
 
-#include "app/report.h"
+#include "shell/report.h"
 #include "platform/text.h"
 
 namespace script {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/report.h"
+#include "shell/report.h"
 #include "data/config_file.h"
 #include "script/command.h"
 #include "script/expr/inputs.h"

@@ -1,8 +1,8 @@
 #include "world/position_commands.h"
 
-#include "world/motion/position_record.h"
+#include "motion/position_record.h"
 #include "world/scene_border.h"
-#include "world/script_number.h"
+#include "script/script_number.h"
 
 namespace world::position {
 

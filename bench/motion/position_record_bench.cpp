@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "world/motion/position_record.h"
+#include "motion/position_record.h"
 
 namespace {
 

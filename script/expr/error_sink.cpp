@@ -1,5 +1,5 @@
 #include "script/expr/error_sink.h"
-#include "app/report.h"
+#include "shell/report.h"
 
 namespace expr {
 namespace {

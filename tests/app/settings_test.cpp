@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/paths.h"
+#include "shell/paths.h"
 #include "app/settings.h"
 #include "support/temp_root.h"
 

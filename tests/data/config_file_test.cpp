@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/paths.h"
+#include "shell/paths.h"
 #include "data/config_file.h"
 #include "platform/fs.h"
 #include "support/temp_root.h"

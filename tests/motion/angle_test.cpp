@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "world/motion/angle_interpolator.h"
+#include "motion/angle_interpolator.h"
 
 namespace {
 

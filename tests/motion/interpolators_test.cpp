@@ -1,9 +1,9 @@
 // Step rules of the scalar, colour and vector interpolators.
 #include <gtest/gtest.h>
 
-#include "world/motion/color_interpolator.h"
-#include "world/motion/scalar_interpolator.h"
-#include "world/motion/vector_interpolator.h"
+#include "motion/color_interpolator.h"
+#include "motion/scalar_interpolator.h"
+#include "motion/vector_interpolator.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/alloc_count.h"
-#include "world/motion/position_record.h"
+#include "motion/position_record.h"
 
 namespace {
 

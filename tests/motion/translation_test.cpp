@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "world/motion/translation_interpolator.h"
+#include "motion/translation_interpolator.h"
 
 namespace {
 

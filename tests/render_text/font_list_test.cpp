@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/paths.h"
+#include "shell/paths.h"
 #include "report_capture.h"
 
 namespace {

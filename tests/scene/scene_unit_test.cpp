@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/paths.h"
+#include "shell/paths.h"
 #include "app/scene.h"
 #include "app/scene_commands.h"
 #include "platform/dialog.h"

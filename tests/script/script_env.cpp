@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/paths.h"
+#include "shell/paths.h"
 #include "platform/dialog.h"
 #include "platform/text.h"
 #include "script/compiler.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/report.h"
+#include "shell/report.h"
 #include "platform/link.h"
 #include "platform/listen.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/paths.h"
+#include "shell/paths.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "support/temp_root.h"

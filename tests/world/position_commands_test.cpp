@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "world/motion/position_record.h"
+#include "motion/position_record.h"
 #include "world/position_commands.h"
 
 namespace pos = world::position;

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "world/motion/position_record.h"
+#include "motion/position_record.h"
 #include "world/position_commands.h"
 #include "world/scene_border.h"
 

@@ -8,7 +8,7 @@
 #include "script/compiler.h"
 #include "script/expr/variables.h"
 #include "script/task.h"
-#include "world/motion/position_record.h"
+#include "motion/position_record.h"
 #include "world/player_resources.h"
 #include "world/scene_border.h"
 #include "world/script_api.h"

@@ -1,7 +1,7 @@
-#include "world/motion/vector_interpolator.h"
+#include "motion/vector_interpolator.h"
 
-#include "app/report.h"
-#include "world/motion/motion_math.h"
+#include "shell/report.h"
+#include "motion/motion_math.h"
 
 void VectorInterpolator::StartLinear(const Vector3& from, const Vector3& to, int n) {
   mode = 1;

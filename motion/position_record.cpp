@@ -1,4 +1,4 @@
-#include "world/motion/position_record.h"
+#include "motion/position_record.h"
 
 #include <cmath>
 

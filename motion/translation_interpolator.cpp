@@ -1,4 +1,4 @@
-#include "world/motion/translation_interpolator.h"
+#include "motion/translation_interpolator.h"
 
 #include <cstdint>
 

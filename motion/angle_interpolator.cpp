@@ -1,4 +1,4 @@
-#include "world/motion/angle_interpolator.h"
+#include "motion/angle_interpolator.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "world/motion/scalar_interpolator.h"
+#include "motion/scalar_interpolator.h"
 
 namespace {
 float Clamp(float v, float limit) {

@@ -2,8 +2,8 @@
 // matrices built from them. Owners step it once per logic step.
 #pragma once
 #include "math/matrix.h"
-#include "world/motion/angle_interpolator.h"
-#include "world/motion/translation_interpolator.h"
+#include "motion/angle_interpolator.h"
+#include "motion/translation_interpolator.h"
 
 struct PositionRecord {
   enum : int { kFree = 0, kHeading = 1 };

@@ -1,4 +1,4 @@
-#include "world/motion/color_interpolator.h"
+#include "motion/color_interpolator.h"
 
 namespace {
 Color4 StepOf(const Color4& from, const Color4& to, int n) {

@@ -1,7 +1,7 @@
 // Position, velocity and acceleration of a PositionRecord and the move driving them.
 #pragma once
 #include "math/vector.h"
-#include "world/motion/motion_math.h"
+#include "motion/motion_math.h"
 
 struct TranslationInterpolator {
   int mode = 0;  // 0 idle, 1 linear, 2 spring, 3 ease, 4 steer, 5 free

@@ -1,4 +1,4 @@
-#include "world/motion/motion_math.h"
+#include "motion/motion_math.h"
 
 #include <cmath>
 

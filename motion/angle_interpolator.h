@@ -1,6 +1,6 @@
 // One rotation channel of a PositionRecord: an angle, its speed and the move driving it.
 #pragma once
-#include "world/motion/motion_math.h"
+#include "motion/motion_math.h"
 
 struct AngleInterpolator {
   int mode = 0;  // 0 idle, 1 linear, 2 spring, 3 ease, 4 steer, 5 free
