@@ -30,6 +30,9 @@ install_missing() {
   fi
 }
 
+# ccache shares objects between checkouts of the tree (git worktrees) and build folders.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+
 configure() {  # dir, extra cmake args...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
