@@ -61,8 +61,9 @@ const char* UsageText() {
          "  --screenshot FILE  with --steps, write the last frame to FILE as PNG\n"
          "  --no-dialogs       write reports to standard error instead of message boxes\n"
          "                     (also ORVANE_NO_DIALOGS=1)\n"
-         "  --check            compile GameMain.script and every .script file, print the\n"
-         "                     load errors and exit non-zero if any script fails\n"
+         "  --check            compile GameMain.script and every .script file below the\n"
+         "                     root; print every error and warning as file:line: text,\n"
+         "                     and exit non-zero if any script or folder fails\n"
          "  --help             this text\n"
          "The debug link sends every report to 127.0.0.1:8212 (ORVANE_LINK_PORT picks another\n"
          "port); orvane-monitor prints them.\n";
