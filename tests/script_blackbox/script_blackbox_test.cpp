@@ -123,7 +123,7 @@ TEST_P(LoadError, ReachesTheLinkWithItsLayout) {
   const LoadErrorCase& c = GetParam();
   Root r(std::string("[OnStart]\n") + c.function + "\n[Later]\nReportMsg(\"never\")\n");
   GameRun run = r.Run(2);
-  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.exitCode, 1) << run.stderrText;  // headless, a main script that fails to load ends the run
   Messages expected = c.reportsBefore;
   expected.push_back(r.FileLine() + c.error);
   EXPECT_EQ(run.Utf8(), expected);
