@@ -94,6 +94,12 @@ bool OpenWindow(bool headless) {
 
 }  // namespace
 
+void ProvideScriptApi() {
+  script_api::Provide(scene_api::ScriptApi());
+  script_api::Provide(world::ScriptApi());
+  script_api::Provide(render::ScriptApi());
+}
+
 int RunGame(const Options& o) {
   platform::SetDialogMode(o.noDialogs ? platform::DialogMode::Stderr : platform::DialogMode::Window);
 
@@ -119,9 +125,7 @@ int RunGame(const Options& o) {
   // 10. Script API, constants, global input table. Subsystem handler tables are handed
   // over first (script_api::Provide); entries without one do nothing.
   script_host::SetQuitHook(&RequestQuit);
-  script_api::Provide(scene_api::ScriptApi());
-  script_api::Provide(world::ScriptApi());
-  script_api::Provide(render::ScriptApi());
+  ProvideScriptApi();
   script_host::RegisterApi();
   // 11. Renderer and device, fonts.
   CreateRenderer(o.headless);

@@ -5,6 +5,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "platform/fs.h"
+#include "script/api_descriptions.h"
 #include "script/host.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,12 @@ int main(int argc, char** argv) {
   }
   if (o.help) {
     std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  if (o.listApi || o.apiReference) {
+    ProvideScriptApi();
+    std::string text = o.apiReference ? script_api::ApiReferenceMarkdown() : script_api::ApiListing(o.apiPrefix);
+    std::fputs(text.c_str(), stdout);
     return 0;
   }
   if (!o.root.empty() && !platform::SetCurrentDirectory(o.root)) {
