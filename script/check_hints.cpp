@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/config_file.h"
+#include "script/api_descriptions.h"
 #include "script/api_table.h"
 
 namespace script {
@@ -113,9 +114,16 @@ std::vector<std::string> CallWarnings(std::string_view command, int declaredCoun
                                       const std::vector<std::string_view>& args) {
   std::vector<std::string> warnings;
   int given = static_cast<int>(args.size());
-  if (declaredCount > 0 && given != declaredCount) {
-    std::string w = "'" + std::string(command) + "' takes " + std::to_string(declaredCount) + " argument" +
-                    (declaredCount == 1 ? "" : "s") + ", this call gives " + std::to_string(given);
+  // More than declared is fine where the command takes further values ("values...") or
+  // names optional ones beyond its signature.
+  script_api::Described d = script_api::Describe(script_api::EntryKind::Command, command);
+  bool open = d.args.find("...") != std::string::npos;
+  int named = d.args.empty() ? 0 : 1 + static_cast<int>(std::count(d.args.begin(), d.args.end(), ','));
+  int most = std::max(declaredCount, named);
+  if (declaredCount > 0 && (given < declaredCount || (!open && given > most))) {
+    int takes = given < declaredCount ? declaredCount : most;
+    std::string w = "'" + std::string(command) + "' takes " + std::to_string(takes) + " argument" +
+                    (takes == 1 ? "" : "s") + ", this call gives " + std::to_string(given);
     if (given < declaredCount) w += ": the missing ones keep the values of the previous call";
     warnings.push_back(std::move(w));
   }

@@ -456,6 +456,25 @@ bool Load(TScript& script, const ConfigFile& file, std::string_view path, CheckL
   return ok;
 }
 
+// Lines that load without an error but not as they read: a task variable whose name
+// takes in a blank or comment, a header that is not alone on its line.
+void WarnAboutLayout(const ConfigFile& file, CheckLog& log) {
+  bool global = true;
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    const std::string& raw = file.lines[i];
+    int line = static_cast<int>(i) + 1;
+    if (!raw.empty() && raw[0] == '[') global = false;
+    if (global && StartsWith(cfg::LowerCase(raw), "#taskvar ") &&
+        raw.find_first_of(" \t/", 9) != std::string::npos)
+      log.Add(line, true, "the task variable's name is everything after \"#taskvar \", blanks and comments "
+                          "included: no statement can name '" + raw.substr(9) + "'");
+    std::string trimmed = cfg::Trim(raw);
+    if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']' && !cfg::EqualNoCase(raw, trimmed))
+      log.Add(line, true, "a header must stand alone on its line (no blanks or comment): function '" +
+                              trimmed.substr(1, trimmed.size() - 2) + "' gets none of the lines below it");
+  }
+}
+
 bool Check(TScript& script, const ConfigFile& file, std::string_view path, std::vector<Diagnostic>& out) {
   std::size_t first = out.size();
   CheckLog log(out);
@@ -465,6 +484,7 @@ bool Check(TScript& script, const ConfigFile& file, std::string_view path, std::
   Load(script, file, path, &log);
   expr::SetErrorSink(previousSink);
   g_checkLog = previousLog;
+  WarnAboutLayout(file, log);
   for (const auto& [line, name] : log.calledFunctions)
     if (!script.FindFunction(name))
       log.Add(line, true,

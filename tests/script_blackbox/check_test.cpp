@@ -89,6 +89,11 @@ const CheckCase kCases[] = {
       "Global/GameMain.script:4: warning: 'record.lost' is not in the record file: it becomes a local variable and "
       "is never saved",
       "Global/GameMain.script:5: warning: no function 'Missing' in this script: the call will find nothing to run"}},
+    {"layout that loads but not as it reads", "#taskvar score  // points\n[OnStart] // starts\nx := 1\n[Other]\n", 0,
+     {"Global/GameMain.script:1: warning: the task variable's name is everything after \"#taskvar \", blanks and "
+      "comments included: no statement can name 'score  // points'",
+      "Global/GameMain.script:2: warning: a header must stand alone on its line (no blanks or comment): function "
+      "'OnStart' gets none of the lines below it"}},
     {"text arguments and commas", "[OnStart]\nGUI.ControlChangeText(t, \"x\")\nGUI.ControlChangeText(t,\"a,b\")\n", 1,
      {"Global/GameMain.script:2: warning: argument 2 has a blank before its quote: the blank and the quotes become "
       "part of the text; write the text right after the comma",
