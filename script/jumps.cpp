@@ -131,9 +131,10 @@ class JumpFiller {
         case kStmtElseIf: {
           int top = open.empty() ? -1 : code_[open.back()].kind;
           if (top != kStmtIf && top != kStmtElseIf) {
-            Thrown(i, ins.kind == kStmtElse
-                          ? "This 'Else' has no Corresponding 'If/elseif',script line:" + std::to_string(i)
-                          : "This 'Elseif' has no Corresponding 'If/elseif',script line:" + std::to_string(i));
+            if (ins.kind == kStmtElse)
+              Thrown(i, "This 'Else' has no Corresponding 'If/elseif',script line:" + std::to_string(i));
+            else
+              Thrown(i, "This 'Elseif' has no Corresponding 'If/elseif',script line:" + std::to_string(i));
             endless[i] = true;  // named once: not again as a block left open
           } else {
             code_[open.back()].slots[1].integer = ins.kind == kStmtElse ? i + 1 : i;
@@ -151,7 +152,7 @@ class JumpFiller {
         }
         case kStmtEnd: {
           if (open.empty()) {
-            if (!Reported(i, EndWithoutBlock(i))) return false;
+            if (!Reported(i, "This 'End' has no Corresponding 'While/If',script line:" + std::to_string(i))) return false;
             break;
           }
           TScriptInstruction& block = code_[open.back()];
@@ -194,7 +195,8 @@ class JumpFiller {
         case kStmtEnd:
           if (open.empty()) {
             // Collecting, the block pass has already named this end.
-            if (!sink_ && !Reported(i, EndWithoutBlock(i))) return false;
+            if (!sink_ && !Reported(i, "This 'End' has no Corresponding 'While/If',script line:" + std::to_string(i)))
+              return false;
             break;
           }
           open.pop_back();
@@ -203,9 +205,10 @@ class JumpFiller {
         case kStmtContinue:
         case kStmtBreak: {
           if (whiles.empty()) {
-            std::string text = std::string(ins.kind == kStmtContinue ? "This 'continue'" : "This 'break'") +
-                               " has no Corresponding 'While',script line:" + std::to_string(i);
-            if (!Reported(i, text)) return false;
+            bool goOn = ins.kind == kStmtContinue
+                            ? Reported(i, "This 'continue' has no Corresponding 'While',script line:" + std::to_string(i))
+                            : Reported(i, "This 'break' has no Corresponding 'While',script line:" + std::to_string(i));
+            if (!goOn) return false;
             break;
           }
           int loop = open[whiles.back()];
@@ -217,10 +220,6 @@ class JumpFiller {
       }
     }
     return true;
-  }
-
-  static std::string EndWithoutBlock(int i) {
-    return "This 'End' has no Corresponding 'While/If',script line:" + std::to_string(i);
   }
 
   Code& code_;
