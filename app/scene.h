@@ -56,8 +56,8 @@ struct Scene {
   CCamera camera;
   PendingMember lights{"lights"};
   CFog fog;
-  // 19: process-wide; it survives scene changes.
-  SceneBorder& border = world::Border();
+  // 19: kept across scene changes (Stop leaves it as scripts set it).
+  SceneBorder border;
   // 20
   PendingMember textBoxes{"text boxes"};
   // 21-22: the scene script and the task running it (disabled while no scene runs).
@@ -82,7 +82,7 @@ struct Scene {
 
   // Once per logic step unless the global pause is on; logic pause freezes all but SUI.
   void Update();
-  // Drawing: the renderer's frame calls the scene's passes (app/frame_passes_impl.h).
+  // Drawing: the renderer's frame calls the scene's passes (app/game_passes.cpp).
   // Virtual 640 x 480 coordinates. The UI layers do not consume clicks.
   void LeftClick(int x, int y);
   void RightClick(int x, int y);

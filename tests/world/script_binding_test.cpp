@@ -9,6 +9,7 @@
 #include "script/expr/variables.h"
 #include "script/task.h"
 #include "motion/position_record.h"
+#include "world/binding.h"
 #include "world/player_resources.h"
 #include "world/scene_border.h"
 #include "world/script_api.h"
@@ -18,11 +19,15 @@ namespace {
 class Api : public testing::Environment {
  public:
   void SetUp() override {
+    world::Bind({&border, &player});
     script_api::Provide(world::ScriptApi());
     script_api::RegisterCommands();
     script_api::RegisterEngineVariables();
     script_api::RegisterFunctions();
   }
+  void TearDown() override { world::Bind({}); }
+  SceneBorder border;
+  PlayerResources player;
 };
 [[maybe_unused]] auto* const g_env = testing::AddGlobalTestEnvironment(new Api);
 
@@ -52,7 +57,7 @@ TEST(WorldScriptApi, PositionCommandsAndVariables) {
   EXPECT_EQ(Result(3), 1.0f);
   RunScript({"Scene.BoarderMinZ := 0.5", "Result0 := Position.CheckInSceneBoarder", "Scene.BoarderMinZ := 0",
        "Result1 := Position.CheckInSceneBoarder"});
-  world::Border() = SceneBorder{};
+  *world::Bound().border = SceneBorder{};
   EXPECT_EQ(Result(0), 0.0f);
   EXPECT_EQ(Result(1), 1.0f);
   motion::SetCurrentPosition(nullptr);
@@ -73,7 +78,7 @@ TEST(WorldScriptApi, ArgumentCountReachesHandlers) {
 }
 
 TEST(WorldScriptApi, PlayerResources) {
-  PlayerResources& r = world::Player();
+  PlayerResources& r = *world::Bound().player;
   r = PlayerResources{};
   RunScript({"Player.GainMetal(15)", "Player.GainEnergy(2000)", "Result0 := Player.TryCostResource(10, 0)",
        "Result1 := Player.TryCostResource(10, 0)", "Result2 := Player.MetalRatio",
