@@ -2,19 +2,7 @@
 
 #include <cmath>
 
-namespace {
-PositionRecord* g_current = nullptr;
-}  // namespace
-
-namespace motion {
-PositionRecord* CurrentPosition() { return g_current; }
-void SetCurrentPosition(PositionRecord* record) { g_current = record; }
-void ForgetPosition(const PositionRecord* record) {
-  if (g_current == record) g_current = nullptr;
-}
-}  // namespace motion
-
-PositionRecord::~PositionRecord() { motion::ForgetPosition(this); }
+PositionRecord::~PositionRecord() { CurrentObject<PositionRecord>::Forget(this); }
 
 void PositionRecord::RebuildRotation() {
   rotation = Matrix::RotationZ(rotationZ.angle) * Matrix::RotationX(-rotationX.angle) *

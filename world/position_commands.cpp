@@ -11,7 +11,7 @@ namespace world::position {
 
 namespace {
 
-PositionRecord* Current() { return motion::CurrentPosition(); }
+PositionRecord* Current() { return CurrentPosition::Get(); }
 
 AngleInterpolator* Axis(PositionRecord& p, int axis) {
   switch (axis) {

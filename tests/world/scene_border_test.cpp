@@ -41,7 +41,7 @@ TEST(SceneBorder, BoundsIncluded) {
 
 TEST(SceneBorder, VariablesDriveTheCheck) {
   PositionRecord p;
-  motion::SetCurrentPosition(&p);
+  CurrentPosition::Set(&p);
   const world::Binding saved = world::Bound();
   SceneBorder border;
   world::Bind({&border, nullptr});
@@ -57,7 +57,7 @@ TEST(SceneBorder, VariablesDriveTheCheck) {
   pos::SetBoarderMaxX(-5);
   EXPECT_EQ(pos::GetBoarderMaxX(), 0.0f);
   world::Bind(saved);
-  motion::SetCurrentPosition(nullptr);
+  CurrentPosition::Set(nullptr);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ float Result(int i) { return expr::results[i]; }
 
 TEST(WorldScriptApi, PositionCommandsAndVariables) {
   PositionRecord p;
-  motion::SetCurrentPosition(&p);
+  CurrentPosition::Set(&p);
   RunScript({"Position.MoveXYZ(5, 3, 0, 4)", "Position.RotX := 4", "Result0 := Position.RotX",
        "Result1 := Position.SpeedZ", "Position.RotateY(1, 3, 10)", "Result2 := Position.RotateSpeedY",
        "Result3 := Position.CheckInSceneBoarder"});
@@ -60,21 +60,21 @@ TEST(WorldScriptApi, PositionCommandsAndVariables) {
   *world::Bound().border = SceneBorder{};
   EXPECT_EQ(Result(0), 0.0f);
   EXPECT_EQ(Result(1), 1.0f);
-  motion::SetCurrentPosition(nullptr);
+  CurrentPosition::Set(nullptr);
   RunScript({"Position.X := 7", "Result0 := Position.X + 1"});
   EXPECT_EQ(Result(0), 1.0f);
 }
 
 TEST(WorldScriptApi, ArgumentCountReachesHandlers) {
   PositionRecord p;
-  motion::SetCurrentPosition(&p);
+  CurrentPosition::Set(&p);
   // The first call leaves 9 in the fifth slot; the four-argument call must not use it.
   RunScript({"Position.MoveXYZ(5, 0, 0, 2, 9)", "Position.MoveXYZ(5, 0, 0, 3)"});
   EXPECT_EQ(p.translation.velocity, (Vector3{0, 0, 3}));
   RunScript({"Position.SetAccelerate(0, 3, 4)", "Position.SetAccelerate(10)"});
   EXPECT_FLOAT_EQ(p.translation.scalarAccelerate, 10.0f);
   EXPECT_NEAR(p.translation.accelerate.y, 6.0f, 1e-5f);
-  motion::SetCurrentPosition(nullptr);
+  CurrentPosition::Set(nullptr);
 }
 
 TEST(WorldScriptApi, PlayerResources) {
