@@ -142,7 +142,10 @@ int RunGame(const Options& o) {
     exitCode = 1;
   }
 
-  // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file).
+  // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file). The
+  // scene goes first so nothing it holds outlives the device.
+  UnbindSubsystems();
+  g_scene.Release();
   g_frame.Shutdown();
   script_host::SaveRecordFile();
   if (!o.headless) platform::QuitVideo();

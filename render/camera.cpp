@@ -49,7 +49,7 @@ bool CCamera::Changing() const {
          Running(roll);
 }
 
-void CCamera::Update() {
+void CCamera::Step() {
   bool changing = Changing();
   eye.Step();
   lookAt.Step();
