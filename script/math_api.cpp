@@ -1,8 +1,8 @@
 // Math commands and value functions of scripts. Angles are radians; rotations follow
 // the engine's convention R = RotZ(rz) * RotX(-rx) * RotY(ry), row vectors.
-#include <algorithm>
 #include <cmath>
 
+#include "math/angle.h"
 #include "math/matrix.h"
 #include "script/api_handlers.h"
 #include "script/handler_glue.h"
@@ -12,9 +12,8 @@
 namespace script_api {
 namespace {
 
-constexpr float kPi = 3.1415927f;
+using angle::kPi;
 constexpr float kHalfPi = 1.5707964f;
-constexpr float kTwoPi = 6.2831855f;
 
 using Args = script_glue::FunctionArgs;
 using script_glue::NumberCommand;
@@ -31,16 +30,6 @@ float Heading(float x, float y) {
   }
   float a = std::atan(y / x);
   return x > 0.0f ? kHalfPi - a : -kHalfPi - a;
-}
-
-float Wrap(float a) {
-  if (a > 1e10f || a < -1e10f) return 0.0f;
-  // Past about 1e8 a float step of 2 pi rounds back to the same value and the loop
-  // would never end; there the remainder is taken at once.
-  auto far = [](float v) { return static_cast<float>(std::remainder(double{v}, double{kTwoPi})); };
-  while (a >= kPi) a = a - kTwoPi == a ? far(a) : a - kTwoPi;
-  while (a < -kPi) a = a + kTwoPi == a ? far(a) : a + kTwoPi;
-  return a;
 }
 
 float Random(const float* args, int count) {
@@ -102,10 +91,10 @@ float CalculatePitchAngle(const float* args, int count) {
 
 float AngleDifference(const float* args, int count) {
   Args p(args, count);
-  return Wrap(p[0] - p[1]);
+  return angle::WrapPi(p[0] - p[1]);
 }
 
-float ClampAngle(const float* args, int count) { return Wrap(Args(args, count)[0]); }
+float ClampAngle(const float* args, int count) { return angle::WrapPi(Args(args, count)[0]); }
 
 float Cross2(const float* args, int count) {
   Args p(args, count);
