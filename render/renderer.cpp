@@ -6,14 +6,15 @@
 #include "render/camera.h"
 #include "render/frame_passes.h"
 #include "script/handler_glue.h"
+#include "platform/ascii.h"
 
 Renderer* g_pD3DRenderer = nullptr;
 
 gfx::Device* RenderDevice() { return g_pD3DRenderer ? g_pD3DRenderer->Device() : nullptr; }
 
 int ParseRenderMode(std::string_view text) {
-  if (cfg::EqualNoCase(text, "add")) return kBlendAdd;
-  if (cfg::EqualNoCase(text, "inv")) return kBlendInverse;
+  if (ascii::EqualNoCase(text, "add")) return kBlendAdd;
+  if (ascii::EqualNoCase(text, "inv")) return kBlendInverse;
   return kBlendNormal;
 }
 
