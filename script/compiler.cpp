@@ -10,7 +10,7 @@
 #include "platform/fs.h"
 #include "script/command.h"
 #include "script/expr/compiler.h"
-#include "script/expr/error_sink.h"
+#include "script/expr/report_error.h"
 #include "script/expr/inputs.h"
 #include "script/expr/lexer.h"
 #include "platform/ascii.h"

@@ -1,7 +1,7 @@
 #include "script/expr/compiler.h"
 #include <algorithm>
 #include <cstdio>
-#include "script/expr/error_sink.h"
+#include "script/expr/report_error.h"
 #include "script/expr/inputs.h"
 #include "script/expr/lexer.h"
 #include "platform/ascii.h"

@@ -1,6 +1,6 @@
 #include "script/expr/operators.h"
 #include <unordered_map>
-#include "script/expr/error_sink.h"
+#include "script/expr/report_error.h"
 #include "platform/ascii.h"
 #include "script/expr/operator_math.h"
 

@@ -1,6 +1,6 @@
 #include "script/expr/variables.h"
 #include <unordered_map>
-#include "script/expr/error_sink.h"
+#include "script/expr/report_error.h"
 #include "platform/ascii.h"
 
 TVarBinding TVarBinding::Direct(std::string_view name, float* value) {

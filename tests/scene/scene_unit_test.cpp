@@ -14,7 +14,7 @@
 #include "app/scene_commands.h"
 #include "platform/dialog.h"
 #include "script/api_register.h"
-#include "script/messages.h"
+#include "shell/report.h"
 #include "render/script_api.h"
 #include "world/binding.h"
 #include "world/script_api.h"
@@ -32,7 +32,9 @@ class Api : public testing::Environment {
     script_api::RegisterCommands();
     script_api::RegisterEngineVariables();
     script_api::RegisterFunctions();
-    script::SetLinkSink([](std::string_view t) { g_links.emplace_back(t); });
+    report::SetSink([](report::Kind kind, std::string_view t) {
+      if (kind == report::Kind::Link) g_links.emplace_back(t);
+    });
   }
 };
 [[maybe_unused]] auto* const g_env = testing::AddGlobalTestEnvironment(new Api);
