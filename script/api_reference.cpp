@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/config_file.h"
+#include "platform/ascii.h"
 #include "script/api_descriptions.h"
 #include "script/api_handlers.h"
 #include "script/api_table.h"
@@ -21,12 +22,12 @@ std::span<const ApiDescription> Table(EntryKind kind) {
 
 const ApiDescription* FindDirect(EntryKind kind, std::string_view name) {
   for (const ApiDescription& d : Table(kind))
-    if (cfg::EqualNoCase(d.name, name)) return &d;
+    if (ascii::EqualNoCase(d.name, name)) return &d;
   return nullptr;
 }
 
 bool StartsNoCase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && cfg::EqualNoCase(s.substr(0, prefix.size()), prefix);
+  return s.size() >= prefix.size() && ascii::EqualNoCase(s.substr(0, prefix.size()), prefix);
 }
 
 const char* KindWord(char letter) {

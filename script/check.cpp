@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/config_file.h"
+#include "platform/ascii.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 // 文件读取失败 (file could not be read)
 constexpr const char kReadFailed[] = "\xCE\xC4\xBC\xFE\xB6\xC1\xC8\xA1\xCA\xA7\xB0\xDC";
 
-bool IsScriptFile(const fs::path& p) { return cfg::EqualNoCase(p.extension().string(), ".script"); }
+bool IsScriptFile(const fs::path& p) { return ascii::EqualNoCase(p.extension().string(), ".script"); }
 
 // Why a file cannot be read, or empty when it can.
 std::string Unreadable(const fs::path& p) {

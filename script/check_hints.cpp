@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/config_file.h"
+#include "platform/ascii.h"
 #include "script/api_descriptions.h"
 #include "script/api_table.h"
 
@@ -13,7 +14,7 @@ bool Has(std::string_view text, std::string_view part) { return text.find(part) 
 
 // Edit distance ignoring ASCII letter case.
 std::size_t Distance(std::string_view a, std::string_view b) {
-  std::string x = cfg::LowerCase(a), y = cfg::LowerCase(b);
+  std::string x = ascii::Lower(a), y = ascii::Lower(b);
   std::vector<std::size_t> row(y.size() + 1);
   for (std::size_t j = 0; j <= y.size(); ++j) row[j] = j;
   for (std::size_t i = 1; i <= x.size(); ++i) {
@@ -92,7 +93,7 @@ std::string ClosestCommand(std::string_view name) {
 std::string ExplainError(std::string_view text, std::string_view statement) {
   if (Has(text, ":Unknow Command")) return UnknownStatement(statement);
   if (text == "Expression Error") {
-    std::string lower = cfg::LowerCase(statement);
+    std::string lower = ascii::Lower(statement);
     for (const char* keyword : {"if ", "elseif ", "while ", "wait "})
       if (lower.rfind(keyword, 0) == 0)
         return "expression error: write the condition directly after the keyword, as `" +

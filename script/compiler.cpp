@@ -15,16 +15,16 @@
 #include "script/check_hints.h"
 #include "script/command.h"
 #include "script/expr/compiler.h"
-#include "script/expr/error_sink.h"
+#include "script/expr/report_error.h"
 #include "script/expr/inputs.h"
 #include "script/expr/lexer.h"
-#include "script/expr/names.h"
+#include "platform/ascii.h"
 #include "script/expr/string_exception.h"
 #include "script/expr/variables.h"
 
 TScriptFunction* TScript::FindFunction(std::string_view functionName) {
   for (TScriptFunction& f : functions)
-    if (cfg::EqualNoCase(f.name, functionName)) return &f;
+    if (ascii::EqualNoCase(f.name, functionName)) return &f;
   return nullptr;
 }
 
@@ -86,9 +86,10 @@ class CheckLog final : public JumpErrorSink {
 
 CheckLog* g_checkLog = nullptr;
 
-// The expression compiler's reports during a check: findings of the current statement.
-void CollectExpressionReport(std::string_view text) {
-  if (g_checkLog) g_checkLog->AddError(std::string(text), g_checkLog->currentStatement);
+// The reports made while a check compiles (the expression compiler's, mostly): findings
+// of the current statement instead of boxes.
+void CollectReport(report::Kind kind, std::string_view text) {
+  if (g_checkLog && kind == report::Kind::Box) g_checkLog->AddError(std::string(text), g_checkLog->currentStatement);
 }
 
 class StatementCompiler {
@@ -97,7 +98,7 @@ class StatementCompiler {
       : script_(script), function_(function), log_(log) {}
 
   void Compile(std::string_view line, TScriptInstruction& ins) {
-    std::string lower = cfg::LowerCase(line);
+    std::string lower = ascii::Lower(line);
     ins.slots.resize(3);
     if (StartsWith(line, "->")) {
       ins.kind = kStmtLabel;
@@ -160,7 +161,7 @@ class StatementCompiler {
   }
 
   void CompileAssignment(std::string_view targetText, std::string_view valueText, TScriptInstruction& ins) {
-    std::string target = cfg::LowerCase(TrimBlanks(targetText));
+    std::string target = ascii::Lower(TrimBlanks(targetText));
     std::string_view value = TrimBlanks(valueText);
     TScriptArg& dst = ins.slots[0];
     TScriptArg& src = ins.slots[1];
@@ -261,8 +262,8 @@ class StatementCompiler {
 
   // StartThread and CallFunction of a literal name: checked once the whole file is in.
   void NoteCalledFunction(const TScriptCommand& command, const TScriptInstruction& ins) {
-    int nameSlot = cfg::EqualNoCase(command.name, "StartThread") ? 1
-                   : cfg::EqualNoCase(command.name, "CallFunction") ? 0 : -1;
+    int nameSlot = ascii::EqualNoCase(command.name, "StartThread") ? 1
+                   : ascii::EqualNoCase(command.name, "CallFunction") ? 0 : -1;
     if (nameSlot >= 0 && nameSlot < ins.argCount && ins.slots[nameSlot].kind == TScriptArg::kText)
       log_->calledFunctions.emplace_back(log_->currentLine, ins.slots[nameSlot].text);
   }
@@ -429,7 +430,7 @@ bool Load(TScript& script, const ConfigFile& file, std::string_view path, CheckL
   TScript* previous = g_current;
   g_current = &script;
   for (const std::string& line : file.SectionLines("")) {
-    std::string lower = cfg::LowerCase(line);
+    std::string lower = ascii::Lower(line);
     if (StartsWith(lower, "#taskvar ")) script.taskVariableNames.push_back(lower.substr(9));
   }
   expr::SetTaskVariableNames(script.taskVariableNames);
@@ -464,12 +465,12 @@ void WarnAboutLayout(const ConfigFile& file, CheckLog& log) {
     const std::string& raw = file.lines[i];
     int line = static_cast<int>(i) + 1;
     if (!raw.empty() && raw[0] == '[') global = false;
-    if (global && StartsWith(cfg::LowerCase(raw), "#taskvar ") &&
+    if (global && StartsWith(ascii::Lower(raw), "#taskvar ") &&
         raw.find_first_of(" \t/", 9) != std::string::npos)
       log.Add(line, true, "the task variable's name is everything after \"#taskvar \", blanks and comments "
                           "included: no statement can name '" + raw.substr(9) + "'");
     std::string trimmed = cfg::Trim(raw);
-    if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']' && !cfg::EqualNoCase(raw, trimmed))
+    if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']' && !ascii::EqualNoCase(raw, trimmed))
       log.Add(line, true, "a header must stand alone on its line (no blanks or comment): function '" +
                               trimmed.substr(1, trimmed.size() - 2) + "' gets none of the lines below it");
   }
@@ -480,9 +481,9 @@ bool Check(TScript& script, const ConfigFile& file, std::string_view path, std::
   CheckLog log(out);
   CheckLog* previousLog = g_checkLog;
   g_checkLog = &log;
-  expr::ErrorSink previousSink = expr::SetErrorSink(&CollectExpressionReport);
+  report::Sink previousSink = report::SetSink(&CollectReport);
   Load(script, file, path, &log);
-  expr::SetErrorSink(previousSink);
+  report::SetSink(previousSink);
   g_checkLog = previousLog;
   WarnAboutLayout(file, log);
   for (const auto& [line, name] : log.calledFunctions)

@@ -13,6 +13,7 @@
 #include "script/expr/functions.h"
 #include "script/expr/inputs.h"
 #include "script/expr/variables.h"
+#include "platform/ascii.h"
 
 namespace script_host {
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/config_file.h"
+#include "platform/ascii.h"
 #include "script/api_descriptions.h"
 #include "script/api_table.h"
 
@@ -40,7 +41,7 @@ TEST(ApiDescriptions, EveryEntryIsDescribed) {
 template <typename Entries>
 bool InTable(const Entries& entries, const char* name) {
   for (const auto& e : entries)
-    if (cfg::EqualNoCase(e.name, name)) return true;
+    if (ascii::EqualNoCase(e.name, name)) return true;
   return false;
 }
 
