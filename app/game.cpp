@@ -17,6 +17,7 @@
 #include "render/renderer.h"
 #include "render/script_api.h"
 #include "script/host.h"
+#include "terrain/script_api.h"
 #include "world/script_api.h"
 
 namespace {
@@ -79,6 +80,7 @@ void CreateRenderer(bool headless) {
   g_scene.camera.aspect.Set(static_cast<float>(g_settings.width) / static_cast<float>(g_settings.height));
   g_scene.camera.Rebuild();
   render::BindScene(&g_scene.camera, &g_scene.fog);
+  terrain::BindScene(&g_scene.terrain);
 }
 
 bool OpenWindow(bool headless) {
@@ -122,6 +124,7 @@ int RunGame(const Options& o) {
   script_api::Provide(scene_api::ScriptApi());
   script_api::Provide(world::ScriptApi());
   script_api::Provide(render::ScriptApi());
+  script_api::Provide(terrain::ScriptApi());
   script_host::RegisterApi();
   // 11. Renderer and device, fonts.
   CreateRenderer(o.headless);

@@ -12,6 +12,7 @@
 #include "app/pending_member.h"
 #include "render/camera.h"
 #include "render/fog.h"
+#include "terrain/height_terrain.h"
 #include "script/script.h"
 #include "script/task.h"
 #include "motion/position_record.h"
@@ -43,7 +44,7 @@ struct Scene {
   PendingMember sui{"SUI"};                                // the scene UI layer
   PendingMember stripes{"stripes"};
   PendingMember overlays{"overlay effects"};
-  PendingMember terrain{"height terrain"};                 // CHeightTerrain
+  CHeightTerrain terrain{&camera};  // follows the scene camera declared below
   // 11
   SceneSky sky;
   // 12-15: live world objects.
