@@ -32,14 +32,14 @@ void CHeightTerrain::Message(std::string_view text) const {
   report::MessageBox(text, std::string(kClassName) + ":");
 }
 
-void CHeightTerrain::LoadFromFile(std::string_view path) {
+void CHeightTerrain::LoadFromFile(std::string_view path) { Load(cfg::OpenDataFile(path)); }
+
+void CHeightTerrain::Load(ConfigFile file) {
   // Tiles and order entries point into the blocks: all three go together.
   tiles.Clear();
   order.Clear();
   blocks.Clear();
   reportedNoBlock_ = false;
-
-  ConfigFile file = cfg::OpenDataFile(path);
   TileSetParams& p = blocks.params;
   file.SelectSection("data");
   p.sizeX = file.GetFloat("TileSetSizex");

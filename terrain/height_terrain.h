@@ -10,6 +10,7 @@
 #include "terrain/tile_set_data.h"
 
 class CCamera;
+class ConfigFile;
 
 // The part of the camera's view box the terrain reads.
 struct TerrainViewBox {
@@ -38,6 +39,8 @@ class CHeightTerrain {
 
   // Terrain.LoadFromFile: clears blocks, order and tiles, then reads the file.
   void LoadFromFile(std::string_view path);
+  // The same from a file already read; block files are relative to the current directory.
+  void Load(ConfigFile file);
   // Terrain.Start / Terrain.Stop. Stop keeps the blocks; a new load is needed before
   // tiles appear again.
   void Start();
