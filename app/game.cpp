@@ -16,6 +16,7 @@
 #include "platform/window.h"
 #include "render/renderer.h"
 #include "render/script_api.h"
+#include "scenefx/script_api.h"
 #include "script/host.h"
 #include "terrain/script_api.h"
 #include "world/script_api.h"
@@ -81,6 +82,7 @@ void CreateRenderer(bool headless) {
   g_scene.camera.Rebuild();
   render::BindScene(&g_scene.camera, &g_scene.fog);
   terrain::BindScene(&g_scene.terrain);
+  scenefx::BindScene(&g_scene.textBoxes, &g_scene.shadow);
 }
 
 bool OpenWindow(bool headless) {
@@ -125,6 +127,7 @@ int RunGame(const Options& o) {
   script_api::Provide(world::ScriptApi());
   script_api::Provide(render::ScriptApi());
   script_api::Provide(terrain::ScriptApi());
+  script_api::Provide(scenefx::ScriptApi());
   script_host::RegisterApi();
   // 11. Renderer and device, fonts.
   CreateRenderer(o.headless);

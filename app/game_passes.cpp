@@ -14,13 +14,13 @@ static int LayerNumber(OverlayLayer layer) {
 }
 
 const CCamera* GamePasses::SceneCamera() { return &g_scene.camera; }
-bool GamePasses::ShadowsOn() { return g_scene.shadowEnabled; }
+bool GamePasses::ShadowsOn() { return g_scene.shadow.enabled; }
 void GamePasses::Overlays(OverlayLayer layer) { g_scene.overlays.DrawLayer(LayerNumber(layer)); }
 void GamePasses::Sky() {
   if (g_scene.sky.enabled && g_scene.sky.objectSet) g_scene.sky.object.Draw();
 }
 void GamePasses::Terrain() { g_scene.terrain.Draw(); }
-void GamePasses::ShadowPass() { g_scene.shadow.Draw(); }
+void GamePasses::ShadowPass() {}  // the shadows of units and weapons land with them
 void GamePasses::Features() { g_scene.features.Draw(); }
 void GamePasses::Units() {
   g_scene.side1.Draw();

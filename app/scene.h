@@ -12,6 +12,8 @@
 #include "app/pending_member.h"
 #include "render/camera.h"
 #include "render/fog.h"
+#include "scenefx/shadow.h"
+#include "scenefx/text_box.h"
 #include "terrain/height_terrain.h"
 #include "script/script.h"
 #include "script/task.h"
@@ -60,7 +62,7 @@ struct Scene {
   // 19: process-wide; it survives scene changes.
   SceneBorder& border = world::Border();
   // 20
-  PendingMember textBoxes{"text boxes"};
+  CTextBox textBoxes;
   // 21-22: the scene script and the task running it (disabled while no scene runs).
   TScript script;
   TScriptTask task;
@@ -70,8 +72,7 @@ struct Scene {
   std::vector<std::int32_t> selectedFormations;  // room for 1024, reserved at construction
   // 25
   bool logicPaused = false;
-  PendingMember shadow{"shadow settings"};  // enabled flag (false), projection, light
-  bool shadowEnabled = false;
+  CShadowState shadow;
 
   // Frame.StartScene: an empty path is reported and changes nothing. The extra numbers
   // go to the scene's OnStart in order.

@@ -87,7 +87,7 @@ TEST_F(SceneDriven, ConstructionDefaults) {
   EXPECT_GE(g_scene.selectedFormations.capacity(), 1024u);
   EXPECT_EQ(g_scene.sky.scale, 1.0f);
   EXPECT_FALSE(g_scene.sky.enabled);
-  EXPECT_FALSE(g_scene.shadowEnabled);
+  EXPECT_FALSE(g_scene.shadow.enabled);
   EXPECT_EQ(&g_scene.border, &world::Border());
 }
 
