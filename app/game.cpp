@@ -148,6 +148,7 @@ int RunGame(const Options& o) {
   }
 
   // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file).
+  g_scene.Shutdown();
   g_frame.Shutdown();
   script_host::SaveRecordFile();
   if (!o.headless) platform::QuitVideo();

@@ -50,6 +50,11 @@ void Scene::Stop() {
   billboards.Release();  // as Scene.ReleaseObject3DBB
 }
 
+void Scene::Shutdown() {
+  Stop();
+  terrain.blocks.Clear();
+}
+
 void Scene::ClearObjects() {
   side1.Clear();
   side2.Clear();

@@ -79,6 +79,9 @@ struct Scene {
   void Start(std::string_view path, std::span<const float> numbers);
   // Frame.StopScene.
   void Stop();
+  // At exit, before the renderer goes: stops the scene and releases everything that
+  // holds device resources (the terrain's blocks).
+  void Shutdown();
   // Scene.ClearObjects: live world objects go, loaded data stays.
   void ClearObjects();
 
