@@ -7,10 +7,8 @@
 #include "scenefx/script_api.h"
 #include "scenefx/shadow.h"
 #include "scenefx/text_box.h"
-#include "script/api_register.h"
-#include "script/compiler.h"
 #include "script/expr/variables.h"
-#include "script/task.h"
+#include "support/script_api_run.h"
 #include "terrain/height_terrain.h"
 #include "terrain/script_api.h"
 
@@ -20,29 +18,16 @@ CHeightTerrain g_terrain;
 CTextBox g_textBox;
 CShadowState g_shadow;
 
-class Api : public testing::Environment {
- public:
-  void SetUp() override {
-    script_api::Provide(terrain::ScriptApi());
-    script_api::Provide(scenefx::ScriptApi());
-    script_api::RegisterCommands();
-    script_api::RegisterEngineVariables();
-    script_api::RegisterFunctions();
+[[maybe_unused]] auto* const g_env = api_run::RegisterApi({&terrain::ScriptApi(), &scenefx::ScriptApi()});
+
+struct Bind {
+  Bind() {
     terrain::BindScene(&g_terrain);
     scenefx::BindScene(&g_textBox, &g_shadow);
   }
-};
-[[maybe_unused]] auto* const g_env = testing::AddGlobalTestEnvironment(new Api);
+} g_bind;
 
-void RunScript(std::vector<std::string> lines) {
-  lines.insert(lines.begin(), "[OnStart]");
-  TScript script;
-  ASSERT_TRUE(script::LoadScriptText(script, lines, "t.script")) << script.loadError;
-  TScriptTask task;
-  task.Bind(&script);
-  task.RaiseEvent(kOnStart, "OnStart");
-  task.Tick();
-}
+using api_run::RunScript;
 
 float Result(int i) { return expr::results[i]; }
 

@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "script/api_register.h"
-#include "script/compiler.h"
 #include "script/expr/variables.h"
-#include "script/task.h"
+#include "support/script_api_run.h"
 #include "motion/position_record.h"
 #include "world/player_resources.h"
 #include "world/scene_border.h"
@@ -15,27 +13,9 @@
 
 namespace {
 
-class Api : public testing::Environment {
- public:
-  void SetUp() override {
-    script_api::Provide(world::ScriptApi());
-    script_api::RegisterCommands();
-    script_api::RegisterEngineVariables();
-    script_api::RegisterFunctions();
-  }
-};
-[[maybe_unused]] auto* const g_env = testing::AddGlobalTestEnvironment(new Api);
+[[maybe_unused]] auto* const g_env = api_run::RegisterApi({&world::ScriptApi()});
 
-// Runs the lines as OnStart for one tick.
-void RunScript(std::vector<std::string> lines) {
-  lines.insert(lines.begin(), "[OnStart]");
-  TScript script;
-  ASSERT_TRUE(script::LoadScriptText(script, lines, "t.script")) << script.loadError;
-  TScriptTask task;
-  task.Bind(&script);
-  task.RaiseEvent(kOnStart, "OnStart");
-  task.Tick();
-}
+using api_run::RunScript;
 
 float Result(int i) { return expr::results[i]; }
 
