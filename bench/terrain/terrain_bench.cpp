@@ -1,6 +1,7 @@
 // The height terrain per logic step and per ground-height query.
 //   TerrainStep: a camera looking down the strip, tiles scrolling at 2 units per step;
-//     counters: tiles added and removed per step, heap allocations per step.
+//     counters: tiles added and removed per step, and heap allocations per step where
+//     the tests' counting allocator is built (a tree with tests).
 //   GetHeightAtPoint/N: one query on a strip of N tiles (the time must not grow with N).
 #include <benchmark/benchmark.h>
 
@@ -63,7 +64,11 @@ void TerrainStep(benchmark::State& state) {
   state.counters["tiles"] = terrain.tiles.Size();
   state.counters["added/step"] = added / double(steps);
   state.counters["removed/step"] = removed / double(steps);
+#ifdef TERRAIN_BENCH_COUNTS_ALLOCATIONS
   state.counters["allocs/step"] = double(Allocations() - before) / double(steps);
+#else
+  (void)before;
+#endif
 }
 BENCHMARK(TerrainStep);
 
