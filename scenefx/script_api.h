@@ -8,8 +8,15 @@ struct CShadowState;
 namespace scenefx {
 
 const script_api::HandlerTable& ScriptApi();
-// The scene's text box and shadow state the entries act on; without them commands do
-// nothing and variables read 0.
-void BindScene(CTextBox* textBox, CShadowState* shadow);
+
+// What the entries act on without owning it: the scene's text box and shadow state. The
+// app binds them at start-up (app/bind.cpp); unbound, the commands do nothing and the
+// variables read 0.
+struct Binding {
+  CTextBox* textBox = nullptr;
+  CShadowState* shadow = nullptr;
+};
+void Bind(const Binding& binding);
+const Binding& Bound();
 
 }  // namespace scenefx

@@ -22,9 +22,9 @@ class FontPainter final : public TextBoxPainter {
 void CTextBox::Create(CFontEntry* f, float left, float top, float right, float bottom, float lifeSteps,
                       int backWidth, int backHeight) {
   font = f;
-  auto px = [](float v, int size, float screen) { return world::ToInt(v * float(size) / screen); };
+  auto px = [](float v, int size, float screen) { return script::ToInt(v * float(size) / screen); };
   rect = {px(left, backWidth, 640), px(top, backHeight, 480), px(right, backWidth, 640), px(bottom, backHeight, 480)};
-  life = world::ToInt(lifeSteps);
+  life = script::ToInt(lifeSteps);
 }
 
 void CTextBox::Add(std::string_view text, const Color4& color) { lines.push_front({std::string(text), color, 0}); }

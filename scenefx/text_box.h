@@ -36,7 +36,12 @@ class CTextBox {
               int backHeight);
   // TextBox.Add: the new line goes in front (it is drawn at the bottom).
   void Add(std::string_view text, const Color4& color);
+  // TextBox.Clear. The scene leaves the lines alone when it stops.
   void Clear() { lines.clear(); }
+  void Release() {
+    lines.clear();
+    font = nullptr;
+  }
 
   // Once per logic step: every line ages; lines older than the life span go.
   void Step();

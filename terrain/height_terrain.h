@@ -45,7 +45,13 @@ class CHeightTerrain {
   // tiles appear again.
   void Start();
   void Stop();
+  // Frame.StopScene: as Terrain.Stop.
   void Clear() { Stop(); }
+  // At shutdown, before the device goes: the blocks and their buffers as well.
+  void Release() {
+    Stop();
+    blocks.Clear();
+  }
   void DisableLoop(std::string_view name);
 
   // Once per logic step with the bound camera's view box (none: values only).

@@ -7,8 +7,14 @@ class CHeightTerrain;
 namespace terrain {
 
 const script_api::HandlerTable& ScriptApi();
-// The scene's terrain the entries act on; without one commands do nothing, variables
-// read 0 and the ground height is -1e10.
-void BindScene(CHeightTerrain* terrain);
+
+// What the entries act on without owning it: the scene's terrain. The app binds it at
+// start-up (app/bind.cpp); unbound, the commands do nothing, the variables read 0 and the
+// ground height is -1e10.
+struct Binding {
+  CHeightTerrain* terrain = nullptr;
+};
+void Bind(const Binding& binding);
+const Binding& Bound();
 
 }  // namespace terrain

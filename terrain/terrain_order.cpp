@@ -1,6 +1,6 @@
 #include "terrain/terrain_order.h"
 
-#include "data/config_file.h"
+#include "platform/ascii.h"
 #include "terrain/tile_set_data.h"
 
 void DisabledLoops::Add(std::string_view name) {
@@ -9,7 +9,7 @@ void DisabledLoops::Add(std::string_view name) {
 
 bool DisabledLoops::Contains(std::string_view name) const {
   for (const auto& n : names_)
-    if (cfg::EqualNoCase(n, name)) return true;
+    if (ascii::EqualNoCase(n, name)) return true;
   return false;
 }
 

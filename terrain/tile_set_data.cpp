@@ -1,6 +1,6 @@
 #include "terrain/tile_set_data.h"
 
-#include "data/config_file.h"
+#include "platform/ascii.h"
 #include "shell/report.h"
 
 void CTerrainTileSetData::Load(std::string_view heightFile, std::string_view textureFile, const TileSetParams& p,
@@ -60,7 +60,7 @@ void CTerrainTileSetData::Draw(gfx::Device& device) const {
 
 CTerrainTileSetData* HeightBlockManager::Find(std::string_view name) const {
   for (const auto& b : blocks)
-    if (cfg::EqualNoCase(b->name, name)) return b.get();
+    if (ascii::EqualNoCase(b->name, name)) return b.get();
   return nullptr;
 }
 

@@ -8,11 +8,17 @@
 #include <vector>
 
 #include "shell/paths.h"
+#include "app/bind.h"
+#include "app/frame.h"
 #include "app/scene.h"
 #include "app/scene_commands.h"
 #include "platform/dialog.h"
 #include "script/api_register.h"
-#include "script/messages.h"
+#include "shell/report.h"
+#include "render/script_api.h"
+#include "world/binding.h"
+#include "scenefx/script_api.h"
+#include "terrain/script_api.h"
 #include "world/script_api.h"
 
 namespace {
@@ -28,7 +34,9 @@ class Api : public testing::Environment {
     script_api::RegisterCommands();
     script_api::RegisterEngineVariables();
     script_api::RegisterFunctions();
-    script::SetLinkSink([](std::string_view t) { g_links.emplace_back(t); });
+    report::SetSink([](report::Kind kind, std::string_view t) {
+      if (kind == report::Kind::Link) g_links.emplace_back(t);
+    });
   }
 };
 [[maybe_unused]] auto* const g_env = testing::AddGlobalTestEnvironment(new Api);
@@ -101,7 +109,7 @@ TEST_F(SceneDriven, StopClearsTheTerrainButKeepsTheTextBoxAndShadows) {
   EXPECT_FALSE(t.blocks.Empty());  // loaded blocks stay until the next load
   EXPECT_EQ(g_scene.textBoxes.lines.size(), 1u);
   EXPECT_TRUE(g_scene.shadow.enabled);
-  g_scene.Shutdown();  // at exit the blocks go as well
+  g_scene.Release();  // at exit the blocks go as well
   EXPECT_TRUE(t.blocks.Empty());
   g_scene.textBoxes.Clear();
   g_scene.shadow.enabled = false;
@@ -112,7 +120,21 @@ TEST_F(SceneDriven, ConstructionDefaults) {
   EXPECT_EQ(g_scene.sky.scale, 1.0f);
   EXPECT_FALSE(g_scene.sky.enabled);
   EXPECT_FALSE(g_scene.shadow.enabled);
-  EXPECT_EQ(&g_scene.border, &world::Border());
+}
+
+TEST_F(SceneDriven, OneFunctionBindsWhatSubsystemsDoNotOwn) {
+  BindSubsystems(g_frame, g_scene);
+  EXPECT_EQ(world::Bound().border, &g_scene.border);
+  EXPECT_EQ(world::Bound().player, &g_frame.player);
+  EXPECT_EQ(render::Bound().camera, &g_scene.camera);
+  EXPECT_EQ(render::Bound().fog, &g_scene.fog);
+  EXPECT_EQ(terrain::Bound().terrain, &g_scene.terrain);
+  EXPECT_EQ(scenefx::Bound().textBox, &g_scene.textBoxes);
+  EXPECT_EQ(scenefx::Bound().shadow, &g_scene.shadow);
+  UnbindSubsystems();
+  EXPECT_EQ(terrain::Bound().terrain, nullptr);
+  EXPECT_EQ(world::Bound().border, nullptr);
+  EXPECT_EQ(render::Bound().camera, nullptr);
 }
 
 }  // namespace

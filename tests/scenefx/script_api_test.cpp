@@ -22,8 +22,8 @@ CShadowState g_shadow;
 
 struct Bind {
   Bind() {
-    terrain::BindScene(&g_terrain);
-    scenefx::BindScene(&g_textBox, &g_shadow);
+    terrain::Bind({.terrain = &g_terrain});
+    scenefx::Bind({.textBox = &g_textBox, .shadow = &g_shadow});
   }
 } g_bind;
 
