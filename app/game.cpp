@@ -17,7 +17,9 @@
 #include "platform/window.h"
 #include "render/renderer.h"
 #include "render/script_api.h"
+#include "scenefx/script_api.h"
 #include "script/host.h"
+#include "terrain/script_api.h"
 #include "world/script_api.h"
 
 namespace {
@@ -98,6 +100,8 @@ void ProvideScriptApi() {
   script_api::Provide(scene_api::ScriptApi());
   script_api::Provide(world::ScriptApi());
   script_api::Provide(render::ScriptApi());
+  script_api::Provide(terrain::ScriptApi());
+  script_api::Provide(scenefx::ScriptApi());
 }
 
 int RunGame(const Options& o) {
