@@ -28,12 +28,13 @@ inline const TScriptOp* Leave(const TScriptOp& op, TScriptFrame& f, int exit) {
 
 inline float Eval(const TScriptOp& op, TScriptFrame& f) { return op.tree->run(*op.tree, f); }
 
-// Where an op hands over. Forward, it runs the next op itself, in tail position, so an
-// optimised build jumps from op to op. Backward (a loop), and at every 256th op, it
-// returns to the executor: without tail calls (debug builds) the C++ stack then holds at
-// most 256 ops, however long the function.
+// Where an op hands over. Within the same block of 256 ops and forward, it runs the
+// next op itself, in tail position, so an optimised build jumps from op to op. Backward
+// (a loop) and into another block, it returns to the executor. A chain of nested calls
+// therefore only ever climbs inside one block: without tail calls (debug builds) the C++
+// stack holds at most 256 ops, whatever the jumps and however long the function.
 inline const TScriptOp* Go(const TScriptOp& from, const TScriptOp* to, TScriptFrame& f) {
-  if (to > &from && (to->self & 255) != 0) return to->run(*to, f);
+  if (to > &from && (to->self ^ from.self) < 256) return to->run(*to, f);
   return to;
 }
 

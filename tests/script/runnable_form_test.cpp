@@ -4,7 +4,9 @@
 // as the statement table says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <pthread.h>
 
 #include "script/command.h"
 #include "script/expr/compiler.h"
@@ -196,4 +198,49 @@ TEST(RunnableForm, CommandThatRebindsTheTask) {
   ASSERT_EQ(task.taskVariables.size(), 64u);
   EXPECT_EQ(task.taskVariables[1], 3.0f);
   task.Bind(nullptr);
+}
+
+// Forward jumps may skip any op; the executor's depth must stay bounded all the same, in
+// every build. A long function with a skipped branch around every 256th op, and one
+// whose skipped branch starts there, both run to the end.
+TEST(RunnableForm, LongFunctionWithForwardJumpsKeepsTheStackBounded) {
+  for (int offset : {0, 1, 2, 3}) {
+    std::string text = "[OnStart]\nx := 0\n";
+    int statements = 1;
+    while (statements < 64000) {
+      if ((statements + offset) % 256 == 0) {
+        text += "if(0)\nx := x + 1000\nx := x + 1000\nend\n";
+        statements += 4;
+      } else {
+        text += "x := x + 1\n";
+        ++statements;
+      }
+    }
+    text += "ReportMsg(x)";
+    auto script = Compile(text);
+    ASSERT_EQ(script->loadError, "");
+    int adds = 0;
+    for (const TScriptInstruction& ins : script->functions[0].instructions)
+      adds += ins.kind == kStmtAssign && ins.slots[1].kind == TScriptArg::kExpression;
+    int skipped = 2 * static_cast<int>(std::count_if(script->functions[0].instructions.begin(),
+                                                     script->functions[0].instructions.end(),
+                                                     [](const TScriptInstruction& i) { return i.kind == kStmtIf; }));
+    Reset();
+    TScriptTask task;
+    task.Bind(script.get());
+    task.RaiseEvent(kOnStart, "OnStart");
+    // On a thread with a small stack (1 MB): an unbounded chain of 64,000 ops overflows it
+    // in any build that does not turn the calls into jumps.
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 1 << 20);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, [](void* t) -> void* {
+      static_cast<TScriptTask*>(t)->Tick();
+      return nullptr;
+    }, &task), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(Links(), (Messages{Number(static_cast<float>(adds - skipped))})) << offset;
+  }
 }
