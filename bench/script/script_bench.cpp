@@ -1,6 +1,7 @@
 // The script interpreter against Lua 5.4 on the same programs: a loop of assignments,
 // arithmetic and a condition, a loop of native calls, and 10,000 threads (coroutines)
-// that wait a step and update a shared variable. Ratios of CPU time are printed at the end (Lua / ours).
+// that wait a step and update a shared variable, and a shooter's ships (2,000 threads moving
+// every step), also written in plain C++ as the floor. Ratios of CPU time are printed at the end (Lua / ours).
 // The loop runs about five statements per iteration, each one op of the lowered form
 // (script/code.h); its speed is bound by the chain of stores and loads of x, as Lua's is.
 #include <benchmark/benchmark.h>
@@ -80,6 +81,19 @@ function loop()
   return x
 end)";
 
+// The same loop as Lua programmers write it: a numeric for.
+const char* kLuaForLoop = R"(
+function loop()
+  local x = 0.0
+  for n = 1, 1000000 do
+    x = x * 0.5 + n
+    if x > 100 then
+      x = x - 100
+    end
+  end
+  return x
+end)";
+
 void BM_ScriptLoop(benchmark::State& state) {
   auto script = Compile(kLoop);
   TScriptTask task;
@@ -93,6 +107,17 @@ void BM_ScriptLoop(benchmark::State& state) {
 
 void BM_LuaLoop(benchmark::State& state) {
   lua_State* L = NewLua(kLuaLoop);
+  for (auto _ : state) {
+    lua_getglobal(L, "loop");
+    lua_call(L, 0, 1);
+    benchmark::DoNotOptimize(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+  }
+  lua_close(L);
+}
+
+void BM_LuaForLoop(benchmark::State& state) {
+  lua_State* L = NewLua(kLuaForLoop);
   for (auto _ : state) {
     lua_getglobal(L, "loop");
     lua_call(L, 0, 1);
@@ -207,12 +232,113 @@ void BM_LuaThreads(benchmark::State& state) {
   lua_close(L);
 }
 
+// --- shooter workload: 2,000 ships, each step moves, scores and wraps, then waits --------
+// One iteration is one step of all ships; the counter ns_per_thread_step divides by 2,000.
+
+constexpr int kShips = 2000;
+
+const std::vector<std::string> kShipScript = {
+    "[Ship]",
+    "x := input0",
+    "y := 100",
+    "vx := 0.5",
+    "vy := -0.25",
+    "s := 0",
+    "while(1)",
+    "x := x + vx",
+    "y := y + vy",
+    "s := x * 0.5 + y",
+    "if(y < 0)",
+    "y := y + 200",
+    "end",
+    "wait(1)",
+    "end",
+};
+
+const char* kLuaShips = R"(
+local cos = {}
+function start(n)
+  cos = {}
+  for i = 1, n do
+    cos[i] = coroutine.create(function(x0)
+      local x, y, vx, vy, s = x0, 100.0, 0.5, -0.25, 0.0
+      while true do
+        x = x + vx
+        y = y + vy
+        s = x * 0.5 + y
+        if y < 0 then
+          y = y + 200
+        end
+        coroutine.yield()
+      end
+    end)
+  end
+  for i = 1, n do coroutine.resume(cos[i], i) end  -- run to the first wait
+end
+function step()
+  local resume = coroutine.resume
+  for i = 1, #cos do resume(cos[i]) end
+end)";
+
+void ShipCounter(benchmark::State& state) {
+  state.counters["ns_per_thread_step"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kShips, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_ScriptShooter(benchmark::State& state) {
+  auto script = Compile(kShipScript);
+  TScriptFunction* ship = script->FindFunction("Ship");
+  TScriptTask task;
+  task.Bind(script.get());
+  for (int i = 0; i < kShips; ++i) {
+    TScriptValue x0{0, static_cast<float>(i), {}};
+    task.AddThread("", ship, std::span<const TScriptValue>(&x0, 1));
+  }
+  task.Tick();
+  for (auto _ : state) task.Tick();
+  ShipCounter(state);
+}
+
+void BM_LuaShooter(benchmark::State& state) {
+  lua_State* L = NewLua(kLuaShips);
+  lua_getglobal(L, "start");
+  lua_pushinteger(L, kShips);
+  lua_call(L, 1, 0);
+  for (auto _ : state) {
+    lua_getglobal(L, "step");
+    lua_call(L, 0, 0);
+  }
+  lua_close(L);
+  ShipCounter(state);
+}
+
+// The floor: the same arithmetic on plain structs, as a hand-written game loop would do it.
+void BM_CppShooter(benchmark::State& state) {
+  struct Ship { float x, y, vx, vy, s; };
+  std::vector<Ship> ships(kShips);
+  for (int i = 0; i < kShips; ++i) ships[i] = {static_cast<float>(i), 100.0f, 0.5f, -0.25f, 0.0f};
+  for (auto _ : state) {
+    for (Ship& p : ships) {
+      p.x = p.x + p.vx;
+      p.y = p.y + p.vy;
+      p.s = p.x * 0.5f + p.y;
+      if (p.y < 0) p.y = p.y + 200;
+    }
+    benchmark::ClobberMemory();
+  }
+  ShipCounter(state);
+}
+
 BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaForLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptCommands)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaCommands)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptThreads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaThreads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptShooter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuaShooter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CppShooter)->Unit(benchmark::kMicrosecond);
 
 // Keeps the CPU time per iteration of every run (the median when repeated) to print the
 // ratios. On a busy machine run with --benchmark_repetitions=9
@@ -234,14 +360,18 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [](const char* ours, const char* lua) {
+  auto ratio = [](const char* ours, const char* peer) {
     auto& t = Times();
-    if (!t.count(ours) || !t.count(lua) || t[ours] == 0) return;
-    std::printf("%-18s Lua / script = %.2f  (above 1: the script engine is faster)\n", ours, t[lua] / t[ours]);
+    if (!t.count(ours) || !t.count(peer) || t[ours] == 0) return;
+    std::printf("%-18s %s / %s = %.3f  (above 1: the script engine is faster)\n", ours, peer + 3, ours + 3,
+                t[peer] / t[ours]);
   };
   ratio("BM_ScriptLoop", "BM_LuaLoop");
+  ratio("BM_ScriptLoop", "BM_LuaForLoop");
   ratio("BM_ScriptCommands", "BM_LuaCommands");
   ratio("BM_ScriptThreads", "BM_LuaThreads");
+  ratio("BM_ScriptShooter", "BM_LuaShooter");
+  ratio("BM_ScriptShooter", "BM_CppShooter");
   benchmark::Shutdown();
   return 0;
 }
