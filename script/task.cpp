@@ -34,6 +34,16 @@ static const TScriptValue& InputValue(const TScriptRunner& r, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < table.size() ? table[index] : kNoValue;
 }
 
+static void CopyLocal(const TScriptRunner& r, int i, TScriptArg& slot) {
+  if (r.HoldsText(i)) {
+    slot.kind = TScriptArg::kText;
+    slot.text = r.texts[r.function->textSlots[i]].text;
+  } else {
+    slot.kind = TScriptArg::kNumber;
+    slot.number = r.numbers[i];
+  }
+}
+
 // The call slots of a command from the instruction's arguments; an empty argument of
 // the kind any writes nothing.
 static void FillCallSlots(const TScriptInstruction& ins, TScriptRunner& r, TScriptFrame& frame) {
@@ -46,11 +56,11 @@ static void FillCallSlots(const TScriptInstruction& ins, TScriptRunner& r, TScri
       case TScriptArg::kNumber: s.kind = TScriptArg::kNumber; s.number = a.number; break;
       case TScriptArg::kExpression:
         s.kind = TScriptArg::kNumber;
-        s.number = a.tree ? a.tree->run(*a.tree, frame) : a.expression->Run(frame.expr);
+        s.number = a.tree->run(*a.tree, frame);  // lowering gives every argument expression its tree
         break;
       case TScriptArg::kText: s.kind = TScriptArg::kText; s.text = a.text; break;
       case TScriptArg::kLocal:
-        if (static_cast<std::size_t>(a.integer) < r.locals.size()) CopyValue(r.locals[a.integer], s);
+        if (a.integer >= 0 && static_cast<std::size_t>(a.integer) < r.numbers.size()) CopyLocal(r, a.integer, s);
         break;
       case TScriptArg::kInput: CopyValue(InputValue(r, a.integer), s); break;
       default: break;
@@ -75,6 +85,16 @@ void SlotsToValues(const TScriptArg* slots, int count, std::vector<TScriptValue>
 
 }  // namespace script
 
+void TScriptRunner::Start(TScriptFunction* f, std::span<const TScriptValue> in) {
+  if (f->code.size() != f->instructions.size() + 1) script::LowerFunction(*f);  // built by hand
+  function = f;
+  jumped = false;
+  numbers.assign(f->localNames.size(), 0.0f);
+  texts.assign(static_cast<std::size_t>(f->textLocalCount), TScriptValue{});
+  inputs.assign(in.begin(), in.end());
+  resume = f->code.data();
+}
+
 void TScriptTask::Bind(TScript* bound) {
   script = bound;
   std::size_t n = bound ? bound->taskVariableNames.size() : 0;
@@ -86,12 +106,7 @@ TScriptThread* TScriptTask::AddThread(std::string_view threadName, TScriptFuncti
   auto thread = std::make_unique<TScriptThread>();
   thread->name = threadName;
   thread->running = true;
-  if (function) {
-    TScriptRunner& r = thread->stack.emplace_back();
-    r.function = function;
-    r.locals.resize(function->localNames.size());
-    r.inputs.assign(inputs.begin(), inputs.end());
-  }
+  if (function) thread->stack.emplace_back().Start(function, inputs);
   threads.push_back(std::move(thread));
   return threads.back().get();
 }
@@ -141,6 +156,8 @@ void TScriptTask::Tick() {
   script::g_task = this;
   for (visit_ = 0; visit_ < static_cast<std::ptrdiff_t>(threads.size()); ++visit_) {
     TScriptThread* thread = threads[visit_].get();
+    // Paused and waiting threads cost a look at two fields.
+    if (!thread->running || --thread->wait > 0) continue;
     script::g_thread = thread;
     runningKilled_ = false;
     RunResult result = Run(*thread);
@@ -157,34 +174,32 @@ void TScriptTask::Tick() {
 }
 
 TScriptTask::RunResult TScriptTask::Run(TScriptThread& thread) {
-  if (!thread.running) return RunResult::kAlive;
-  if (--thread.wait > 0) return RunResult::kAlive;
   std::vector<TScriptRunner>& stack = thread.stack;
   while (!stack.empty()) {
     TScriptRunner& r = stack.back();
-    TScriptFunction& f = *r.function;
-    if (f.code.size() != f.instructions.size() + 1) script::LowerFunction(f);  // built by hand
-    std::span<const TScriptValue> inputs =
-        r.inputs.empty() ? std::span<const TScriptValue>(expr::globalInputs) : std::span<const TScriptValue>(r.inputs);
     TScriptFrame frame;
-    frame.locals = r.locals.data();
-    frame.expr.locals = r.locals.data();
-    frame.expr.localCount = static_cast<std::uint32_t>(r.locals.size());
-    frame.expr.inputs = inputs.data();
-    frame.expr.inputCount = static_cast<std::uint32_t>(inputs.size());
+    frame.locals = r.numbers.data();
+    frame.localCount = static_cast<std::uint32_t>(r.numbers.size());
+    frame.texts = r.texts.data();
+    if (r.inputs.empty()) {
+      frame.inputs = expr::globalInputs.data();
+      frame.inputCount = static_cast<std::uint32_t>(expr::globalInputs.size());
+    } else {
+      frame.inputs = r.inputs.data();
+      frame.inputCount = static_cast<std::uint32_t>(r.inputs.size());
+    }
     frame.jumped = r.jumped;
-    const int count = static_cast<int>(f.instructions.size());
+    const TScriptOp* op = r.resume;
     for (;;) {
       // Commands may rebind the task, which resizes its variables.
       frame.taskVars = taskVariables.data();
-      frame.expr.taskVars = taskVariables.data();
-      frame.taskVarCount = frame.expr.taskVarCount = static_cast<std::uint32_t>(taskVariables.size());
-      const TScriptOp* op = &f.code[std::min(r.index + 1, count)];
+      frame.taskVarCount = static_cast<std::uint32_t>(taskVariables.size());
       do op = op->run(*op, frame);
       while (op);
 
-      r.jumped = frame.jumped;
-      r.index = frame.exitIndex;
+      const TScriptOp& exit = *frame.exitOp;
+      r.resume = exit.resume;
+      r.jumped = frame.jumped || exit.resumeJumped;
       if (frame.exit == TScriptFrame::kWait) {
         thread.wait = frame.waitSteps;
         return RunResult::kAlive;
@@ -193,13 +208,15 @@ TScriptTask::RunResult TScriptTask::Run(TScriptThread& thread) {
         stack.pop_back();
         break;
       }
-      const TScriptInstruction& ins = f.instructions[frame.exitIndex];
+      const TScriptInstruction& ins = *exit.instruction;
       const std::size_t depth = stack.size();
       script::FillCallSlots(ins, r, frame);
       ins.command->handler(ins.command->slots.data(), ins.argCount);
       if (runningKilled_) return RunResult::kKilled;
       // The same runner on top (no call pushed one): go on with this frame.
       if (stack.size() != depth || &stack.back() != &r) break;
+      frame.jumped = r.jumped;
+      op = r.resume;
     }
   }
   return RunResult::kFinished;

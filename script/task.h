@@ -11,12 +11,24 @@
 #include "script/expr/value.h"
 #include "script/script.h"
 
+// One active function of a thread. Its locals are numbers, 4 bytes each; a local that the
+// function ever assigns a text also has a text entry (see TScriptFunction::textSlots),
+// and its number reads 0 while it holds text.
 struct TScriptRunner {
   bool jumped = false;  // set by a jump, cleared by if, wait, command and assignment
-  std::vector<TScriptValue> locals;  // one per local name of the function
+  std::vector<float> numbers;       // one per local name of the function
+  std::vector<TScriptValue> texts;  // one per local that can hold text; type 1 = holds it
   std::vector<TScriptValue> inputs;  // empty: the global input table is read
   TScriptFunction* function = nullptr;
-  int index = -1;  // the instruction last started
+  const TScriptOp* resume = nullptr;  // where it goes on: the op after the one that left
+
+  // Fresh locals for function (lowering it first if it was built by hand), inputs copied.
+  void Start(TScriptFunction* f, std::span<const TScriptValue> in);
+  // Local i as a command argument or input value sees it (number or text).
+  bool HoldsText(int i) const {
+    int slot = function->textSlots.empty() ? -1 : function->textSlots[i];
+    return slot >= 0 && texts[slot].type == 1;
+  }
 };
 
 struct TScriptThread {
@@ -55,6 +67,7 @@ class TScriptTask {
 
  private:
   enum class RunResult { kAlive, kFinished, kKilled };
+  // Runs a thread that is due (running, its wait over).
   RunResult Run(TScriptThread& thread);
 
   std::ptrdiff_t visit_ = -1;  // index of the thread being run during Tick
