@@ -20,9 +20,12 @@ using script::kTargets;
 using script::Fetch;
 using script::Store;
 
+// The runner goes on at op.resume, with the flag of the jumps taken on the way there.
 inline const TScriptOp* Leave(const TScriptOp& op, TScriptFrame& f, int exit) {
   f.exit = exit;
   f.exitOp = &op;
+  f.resume = op.resume;
+  f.jumped = f.jumped || op.resumeJumped;
   return nullptr;
 }
 
@@ -33,9 +36,15 @@ inline float Eval(const TScriptOp& op, TScriptFrame& f) { return op.tree->run(*o
 // (a loop) and into another block, it returns to the executor. A chain of nested calls
 // therefore only ever climbs inside one block: without tail calls (debug builds) the C++
 // stack holds at most 256 ops, whatever the jumps and however long the function.
-inline const TScriptOp* Go(const TScriptOp& from, const TScriptOp* to, TScriptFrame& f) {
-  if (to > &from && (to->self ^ from.self) < 256) return to->run(*to, f);
-  return to;
+// Lowering decides it once per way out (InPlace below).
+inline const TScriptOp* Go(const TScriptOp* to, bool inPlace, TScriptFrame& f) {
+  return inPlace ? to->run(*to, f) : to;
+}
+inline const TScriptOp* GoNext(const TScriptOp& op, TScriptFrame& f) { return Go(op.next, op.nextInPlace, f); }
+inline const TScriptOp* GoTarget(const TScriptOp& op, TScriptFrame& f) { return Go(op.target, op.targetInPlace, f); }
+
+bool InPlace(const TScriptOp& from, const TScriptOp* to) {
+  return to && to > &from && (to->self ^ from.self) < 256;
 }
 
 int WaitSteps(float v) {
@@ -52,14 +61,14 @@ const TScriptOp* AssignBinary(const TScriptOp& op, TScriptFrame& f) {
   float a, b;
   script::FetchPair<A, B>(op.a, op.b, f, a, b);
   Store<D>(op.dst, f, F(a, b));
-  return Go(op, op.next, f);
+  return GoNext(op, f);
 }
 
 template <Src A, Dst D>
 const TScriptOp* AssignCopy(const TScriptOp& op, TScriptFrame& f) {
   f.jumped = false;
   Store<D>(op.dst, f, Fetch<A>(op.a, f));
-  return Go(op, op.next, f);
+  return GoNext(op, f);
 }
 
 // a := (b In c) Out d, or a := d Out (b In c): two operations on plain values (locals and
@@ -71,14 +80,14 @@ const TScriptOp* AssignFused(const TScriptOp& op, TScriptFrame& f) {
   float inner = In(Fetch<A>(op.a, f), Fetch<B>(op.b, f));
   float other = Fetch<C>(op.c, f);
   Store<Dst::kLocal>(op.dst, f, InnerLeft ? Out(inner, other) : Out(other, inner));
-  return Go(op, op.next, f);
+  return GoNext(op, f);
 }
 
 template <Dst D>
 const TScriptOp* AssignExpression(const TScriptOp& op, TScriptFrame& f) {
   f.jumped = false;
   Store<D>(op.dst, f, Eval(op, f));
-  return Go(op, op.next, f);
+  return GoNext(op, f);
 }
 
 // if clears the flag on entry, while keeps it, the end of a while (which runs its
@@ -90,9 +99,9 @@ inline void EnterCondition(const TScriptOp& op, TScriptFrame& f) {
 inline const TScriptOp* Branch(const TScriptOp& op, TScriptFrame& f, float condition) {
   if (condition == 0.0f) {
     f.jumped = true;
-    return Go(op, op.target, f);
+    return GoTarget(op, f);
   }
-  return Go(op, op.next, f);
+  return GoNext(op, f);
 }
 
 template <ExprOperatorPtr F, Src A, Src B>
@@ -130,7 +139,7 @@ const TScriptOp* AssignGeneric(const TScriptOp& op, TScriptFrame& f) {
     v.type = 1;
     v.text = src.text;
     f.locals[op.dst.index] = 0.0f;  // a text reads 0
-    return Go(op, op.next, f);
+    return GoNext(op, f);
   }
   float value = src.kind == TScriptArg::kExpression ? Eval(op, f) : src.number;
   switch (dst.kind) {
@@ -148,33 +157,33 @@ const TScriptOp* AssignGeneric(const TScriptOp& op, TScriptFrame& f) {
     default:
       break;
   }
-  return Go(op, op.next, f);
+  return GoNext(op, f);
 }
 
 const TScriptOp* ElseIf(const TScriptOp& op, TScriptFrame& f) {
   if (!f.jumped) {  // the previous branch ran to its end
     f.jumped = true;
-    return Go(op, op.chainEnd, f);
+    return Go(op.chainEnd, op.chainEndInPlace, f);
   }
-  return Go(op, Eval(op, f) == 0.0f ? op.target : op.next, f);
+  return Eval(op, f) == 0.0f ? GoTarget(op, f) : GoNext(op, f);
 }
 
 const TScriptOp* Jump(const TScriptOp& op, TScriptFrame& f) {
   f.jumped = true;
-  return Go(op, op.target, f);
+  return GoTarget(op, f);
 }
 
 const TScriptOp* Wait(const TScriptOp& op, TScriptFrame& f) {
   f.jumped = false;
   int steps = WaitSteps(Eval(op, f));
-  if (steps <= 0) return Go(op, op.next, f);
+  if (steps <= 0) return GoNext(op, f);
   f.waitSteps = steps;
   return Leave(op, f, TScriptFrame::kWait);
 }
 
 const TScriptOp* WaitConstant(const TScriptOp& op, TScriptFrame& f) {
   f.jumped = false;
-  if (op.waitSteps <= 0) return Go(op, op.next, f);
+  if (op.waitSteps <= 0) return GoNext(op, f);
   f.waitSteps = op.waitSteps;
   return Leave(op, f, TScriptFrame::kWait);
 }
@@ -186,7 +195,7 @@ const TScriptOp* Call(const TScriptOp& op, TScriptFrame& f) {
 
 const TScriptOp* Return(const TScriptOp& op, TScriptFrame& f) { return Leave(op, f, TScriptFrame::kReturn); }
 
-const TScriptOp* Nothing(const TScriptOp& op, TScriptFrame& f) { return Go(op, op.next, f); }
+const TScriptOp* Nothing(const TScriptOp& op, TScriptFrame& f) { return GoNext(op, f); }
 
 // --- tables of the specialised ops -------------------------------------------------------
 
@@ -283,7 +292,12 @@ class Lowering {
     last.self = count_;
     last.next = &last;
     last.run = &Return;
-    for (TScriptOp& op : function_.code) ThreadResume(op);
+    for (TScriptOp& op : function_.code) {
+      ThreadResume(op);
+      op.nextInPlace = InPlace(op, op.next);
+      op.targetInPlace = InPlace(op, op.target);
+      op.chainEndInPlace = InPlace(op, op.chainEnd);
+    }
   }
 
  private:

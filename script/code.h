@@ -58,6 +58,8 @@ struct TScriptOp {
   // already taken; resumeJumped: one was taken (the jump flag is set).
   const TScriptOp* resume = nullptr;
   bool resumeJumped = false;
+  // Whether next, target and chainEnd run in place (see Go in code.cpp).
+  bool nextInPlace = false, targetInPlace = false, chainEndInPlace = false;
   int waitSteps = 0;  // wait with a constant duration
   bool keepJumped = false, setJumped = false;  // conditions: the flag on entry
   const TScriptNode* tree = nullptr;  // the expression, when the op evaluates it whole
@@ -76,6 +78,7 @@ struct TScriptFrame {
   int exit = kReturn;
   int waitSteps = 0;
   const TScriptOp* exitOp = nullptr;  // the op that left
+  const TScriptOp* resume = nullptr;  // where the runner goes on
 };
 
 namespace script {

@@ -88,11 +88,18 @@ void SlotsToValues(const TScriptArg* slots, int count, std::vector<TScriptValue>
 void TScriptRunner::Start(TScriptFunction* f, std::span<const TScriptValue> in) {
   if (f->code.size() != f->instructions.size() + 1) script::LowerFunction(*f);  // built by hand
   function = f;
-  jumped = false;
   numbers.assign(f->localNames.size(), 0.0f);
   texts.assign(static_cast<std::size_t>(f->textLocalCount), TScriptValue{});
   inputs.assign(in.begin(), in.end());
-  resume = f->code.data();
+  frame = TScriptFrame{};
+  frame.resume = f->code.data();
+  frame.locals = numbers.data();
+  frame.localCount = static_cast<std::uint32_t>(numbers.size());
+  frame.texts = texts.data();
+  std::span<const TScriptValue> table = inputs.empty() ? std::span<const TScriptValue>(expr::globalInputs)
+                                                       : std::span<const TScriptValue>(inputs);
+  frame.inputs = table.data();
+  frame.inputCount = static_cast<std::uint32_t>(table.size());
 }
 
 void TScriptTask::Bind(TScript* bound) {
@@ -148,6 +155,19 @@ void TScriptTask::Clear() {
   visit_ = -1;
 }
 
+// Runs the top runner's ops from where it resumes to the op that leaves (which notes
+// where it goes on); true when that op is a wait.
+inline bool TScriptTask::Step(TScriptRunner& r) {
+  TScriptFrame& frame = r.frame;
+  // Commands may rebind the task, which resizes its variables.
+  frame.taskVars = taskVariables.data();
+  frame.taskVarCount = static_cast<std::uint32_t>(taskVariables.size());
+  const TScriptOp* op = frame.resume;
+  do op = op->run(*op, frame);
+  while (op);
+  return frame.exit == TScriptFrame::kWait;
+}
+
 void TScriptTask::Tick() {
   if (!enabled) return;
   TScriptTask* outerTask = script::g_task;
@@ -155,13 +175,16 @@ void TScriptTask::Tick() {
   std::ptrdiff_t outerVisit = visit_;
   script::g_task = this;
   for (visit_ = 0; visit_ < static_cast<std::ptrdiff_t>(threads.size()); ++visit_) {
-    TScriptThread* thread = threads[visit_].get();
+    TScriptThread& thread = *threads[visit_];
     // Paused and waiting threads cost a look at two fields.
-    if (!thread->running || --thread->wait > 0) continue;
-    script::g_thread = thread;
-    runningKilled_ = false;
-    RunResult result = Run(*thread);
-    if (result == RunResult::kFinished) {
+    if (!thread.running || --thread.wait > 0) continue;
+    script::g_thread = &thread;
+    // The common case inline: the thread runs until it waits again.
+    if (!thread.stack.empty() && Step(thread.stack.back())) {
+      thread.wait = thread.stack.back().frame.waitSteps;
+      continue;
+    }
+    if (Run(thread) == RunResult::kFinished) {
       threads.erase(threads.begin() + visit_);
       --visit_;
     }
@@ -175,48 +198,24 @@ void TScriptTask::Tick() {
 
 TScriptTask::RunResult TScriptTask::Run(TScriptThread& thread) {
   std::vector<TScriptRunner>& stack = thread.stack;
+  // The top runner has left at a command call or a return (or the stack is empty).
   while (!stack.empty()) {
     TScriptRunner& r = stack.back();
-    TScriptFrame frame;
-    frame.locals = r.numbers.data();
-    frame.localCount = static_cast<std::uint32_t>(r.numbers.size());
-    frame.texts = r.texts.data();
-    if (r.inputs.empty()) {
-      frame.inputs = expr::globalInputs.data();
-      frame.inputCount = static_cast<std::uint32_t>(expr::globalInputs.size());
+    TScriptFrame& frame = r.frame;
+    if (frame.exit == TScriptFrame::kReturn) {
+      stack.pop_back();
     } else {
-      frame.inputs = r.inputs.data();
-      frame.inputCount = static_cast<std::uint32_t>(r.inputs.size());
-    }
-    frame.jumped = r.jumped;
-    const TScriptOp* op = r.resume;
-    for (;;) {
-      // Commands may rebind the task, which resizes its variables.
-      frame.taskVars = taskVariables.data();
-      frame.taskVarCount = static_cast<std::uint32_t>(taskVariables.size());
-      do op = op->run(*op, frame);
-      while (op);
-
-      const TScriptOp& exit = *frame.exitOp;
-      r.resume = exit.resume;
-      r.jumped = frame.jumped || exit.resumeJumped;
-      if (frame.exit == TScriptFrame::kWait) {
-        thread.wait = frame.waitSteps;
-        return RunResult::kAlive;
-      }
-      if (frame.exit == TScriptFrame::kReturn) {
-        stack.pop_back();
-        break;
-      }
-      const TScriptInstruction& ins = *exit.instruction;
-      const std::size_t depth = stack.size();
+      const TScriptInstruction& ins = *frame.exitOp->instruction;
       script::FillCallSlots(ins, r, frame);
+      runningKilled_ = false;
       ins.command->handler(ins.command->slots.data(), ins.argCount);
       if (runningKilled_) return RunResult::kKilled;
-      // The same runner on top (no call pushed one): go on with this frame.
-      if (stack.size() != depth || &stack.back() != &r) break;
-      frame.jumped = r.jumped;
-      op = r.resume;
+    }
+    if (stack.empty()) break;
+    TScriptRunner& top = stack.back();
+    if (Step(top)) {
+      thread.wait = top.frame.waitSteps;
+      return RunResult::kAlive;
     }
   }
   return RunResult::kFinished;
