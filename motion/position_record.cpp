@@ -65,17 +65,20 @@ void PositionRecord::RebuildWorld() {
   built_.flags |= Built::kWorld;
 }
 
+// Idle channels (mode 0) do nothing when stepped: not even called.
+void PositionRecord::StepAngles() {
+  if (rotationX.mode != 0) rotationX.Step();
+  if (rotationY.mode != 0) rotationY.Step();
+  if (rotationZ.mode != 0) rotationZ.Step();
+}
+
 void PositionRecord::Step() {
   if (motionType == kFree) {
-    translation.Step();
-    rotationX.Step();
-    rotationY.Step();
-    rotationZ.Step();
+    if (translation.mode != 0) translation.Step();
+    StepAngles();
     RebuildMatrices();
   } else if (motionType == kHeading) {
-    rotationX.Step();
-    rotationY.Step();
-    rotationZ.Step();
+    StepAngles();
     RebuildRotation();
     translation.scalarSpeed += translation.scalarAccelerate;
     // (0, 0, s) * R is s times the third row of R.

@@ -54,6 +54,8 @@ struct PositionRecord {
     unsigned char flags = 0;
   };
   Built built_;
+
+  void StepAngles();
 };
 
 namespace motion {
