@@ -51,6 +51,16 @@ lua_State* NewLua(const char* chunk) {
   return L;
 }
 
+// A state with the chunk loaded and its start(n) called (n coroutines made and run to
+// their first yield).
+lua_State* NewLuaStarted(const char* chunk, int n) {
+  lua_State* L = NewLua(chunk);
+  lua_getglobal(L, "start");
+  lua_pushinteger(L, n);
+  lua_call(L, 1, 0);
+  return L;
+}
+
 // --- interpreter loop: 10^6 iterations -------------------------------------------------
 
 const std::vector<std::string> kLoop = {
@@ -67,32 +77,13 @@ const std::vector<std::string> kLoop = {
     "Result0 := x",
 };
 
-const char* kLuaLoop = R"(
-function loop()
-  local n = 0
-  local x = 0.0
-  while n < 1000000 do
-    n = n + 1
-    x = x * 0.5 + n
-    if x > 100 then
-      x = x - 100
-    end
-  end
-  return x
-end)";
-
-// The same loop as Lua programmers write it: a numeric for.
-const char* kLuaForLoop = R"(
-function loop()
-  local x = 0.0
-  for n = 1, 1000000 do
-    x = x * 0.5 + n
-    if x > 100 then
-      x = x - 100
-    end
-  end
-  return x
-end)";
+// The loop body in Lua, then the loop as written above and as Lua programmers write it:
+// a numeric for.
+const std::string kLuaBody = "    x = x * 0.5 + n\n    if x > 100 then\n      x = x - 100\n    end\n";
+const std::string kLuaLoop = "function loop()\n  local n = 0\n  local x = 0.0\n  while n < 1000000 do\n"
+                             "    n = n + 1\n" + kLuaBody + "  end\n  return x\nend";
+const std::string kLuaForLoop =
+    "function loop()\n  local x = 0.0\n  for n = 1, 1000000 do\n" + kLuaBody + "  end\n  return x\nend";
 
 void BM_ScriptLoop(benchmark::State& state) {
   auto script = Compile(kLoop);
@@ -105,8 +96,9 @@ void BM_ScriptLoop(benchmark::State& state) {
   }
 }
 
-void BM_LuaLoop(benchmark::State& state) {
-  lua_State* L = NewLua(kLuaLoop);
+// Runs the chunk's function loop() once per iteration.
+void RunLuaLoop(benchmark::State& state, const char* chunk) {
+  lua_State* L = NewLua(chunk);
   for (auto _ : state) {
     lua_getglobal(L, "loop");
     lua_call(L, 0, 1);
@@ -116,16 +108,8 @@ void BM_LuaLoop(benchmark::State& state) {
   lua_close(L);
 }
 
-void BM_LuaForLoop(benchmark::State& state) {
-  lua_State* L = NewLua(kLuaForLoop);
-  for (auto _ : state) {
-    lua_getglobal(L, "loop");
-    lua_call(L, 0, 1);
-    benchmark::DoNotOptimize(lua_tonumber(L, -1));
-    lua_pop(L, 1);
-  }
-  lua_close(L);
-}
+void BM_LuaLoop(benchmark::State& state) { RunLuaLoop(state, kLuaLoop.c_str()); }
+void BM_LuaForLoop(benchmark::State& state) { RunLuaLoop(state, kLuaForLoop.c_str()); }
 
 // --- native calls: 10^6 iterations of a two-argument command -------------------------------
 // Camera.Shake has no handler in this program: the call costs what the engine adds.
@@ -220,10 +204,7 @@ void BM_ScriptThreads(benchmark::State& state) {
 }
 
 void BM_LuaThreads(benchmark::State& state) {
-  lua_State* L = NewLua(kLuaThreads);
-  lua_getglobal(L, "start");
-  lua_pushinteger(L, kThreads);
-  lua_call(L, 1, 0);
+  lua_State* L = NewLuaStarted(kLuaThreads, kThreads);
   for (auto _ : state) {
     lua_getglobal(L, "steps");
     lua_pushinteger(L, kSteps);
@@ -300,10 +281,7 @@ void BM_ScriptShooter(benchmark::State& state) {
 }
 
 void BM_LuaShooter(benchmark::State& state) {
-  lua_State* L = NewLua(kLuaShips);
-  lua_getglobal(L, "start");
-  lua_pushinteger(L, kShips);
-  lua_call(L, 1, 0);
+  lua_State* L = NewLuaStarted(kLuaShips, kShips);
   for (auto _ : state) {
     lua_getglobal(L, "step");
     lua_call(L, 0, 0);
