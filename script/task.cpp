@@ -174,19 +174,26 @@ void TScriptTask::Tick() {
   TScriptThread* outerThread = script::g_thread;
   std::ptrdiff_t outerVisit = visit_;
   script::g_task = this;
-  for (visit_ = 0; visit_ < static_cast<std::ptrdiff_t>(threads.size()); ++visit_) {
-    TScriptThread& thread = *threads[visit_];
+  for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(threads.size()); ++i) {
+    TScriptThread& thread = *threads[i];
     // Paused and waiting threads cost a look at two fields.
     if (!thread.running || --thread.wait > 0) continue;
-    script::g_thread = &thread;
-    // The common case inline: the thread runs until it waits again.
-    if (!thread.stack.empty() && Step(thread.stack.back())) {
-      thread.wait = thread.stack.back().frame.waitSteps;
-      continue;
+    // The common case inline: the thread runs until it waits again. Ops call no
+    // commands, so the current thread and the visit index matter only below.
+    if (!thread.stack.empty()) {
+      TScriptRunner& top = thread.stack.back();
+      if (Step(top)) {
+        thread.wait = top.frame.waitSteps;
+        continue;
+      }
     }
-    if (Run(thread) == RunResult::kFinished) {
-      threads.erase(threads.begin() + visit_);
-      --visit_;
+    script::g_thread = &thread;
+    visit_ = i;
+    RunResult result = Run(thread);
+    i = visit_;  // a command may have removed threads before this one
+    if (result == RunResult::kFinished) {
+      threads.erase(threads.begin() + i);
+      --i;
     }
   }
   runningKilled_ = false;
