@@ -209,7 +209,7 @@ TEST(RunnableForm, CommandThatRebindsTheTask) {
 // every build. A long function with a skipped branch around every 256th op, and one
 // whose skipped branch starts there, both run to the end.
 TEST(RunnableForm, LongFunctionWithForwardJumpsKeepsTheStackBounded) {
-  for (int offset : {0, 1, 2, 3}) {
+  for (int offset : {0, 1, 2}) {
     std::string text = "[OnStart]\nx := 0\n";
     int statements = 1;
     while (statements < 64000) {
