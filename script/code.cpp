@@ -25,7 +25,7 @@ inline const TScriptOp* Leave(const TScriptOp& op, TScriptFrame& f, int exit) {
   f.exit = exit;
   f.exitOp = &op;
   f.resume = op.resume;
-  f.jumped = f.jumped || op.resumeJumped;
+  f.jumped = f.jumped | op.resumeJumped;
   return nullptr;
 }
 
@@ -93,7 +93,7 @@ const TScriptOp* AssignExpression(const TScriptOp& op, TScriptFrame& f) {
 // if clears the flag on entry, while keeps it, the end of a while (which runs its
 // while's test) sets it; a false condition jumps and sets it.
 inline void EnterCondition(const TScriptOp& op, TScriptFrame& f) {
-  f.jumped = (f.jumped && op.keepJumped) || op.setJumped;
+  f.jumped = (f.jumped & op.keepJumped) | op.setJumped;  // no branches
 }
 
 inline const TScriptOp* Branch(const TScriptOp& op, TScriptFrame& f, float condition) {
