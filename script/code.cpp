@@ -33,9 +33,10 @@ inline float Eval(const TScriptOp& op, TScriptFrame& f) { return op.tree->run(*o
 
 // Where an op hands over. Within the same block of 256 ops and forward, it runs the
 // next op itself, in tail position, so an optimised build jumps from op to op. Backward
-// (a loop) and into another block, it returns to the executor. A chain of nested calls
-// therefore only ever climbs inside one block: without tail calls (debug builds) the C++
-// stack holds at most 256 ops, whatever the jumps and however long the function.
+// (a loop) and into another block, it returns to the executor, unless the op it goes to
+// always leaves (then the chain ends there). A chain of nested calls therefore only ever
+// climbs inside one block: without tail calls (debug builds) the C++ stack holds at most
+// 257 ops, whatever the jumps and however long the function.
 // Lowering decides it once per way out (InPlace below).
 inline const TScriptOp* Go(const TScriptOp* to, bool inPlace, TScriptFrame& f) {
   return inPlace ? to->run(*to, f) : to;
@@ -43,8 +44,13 @@ inline const TScriptOp* Go(const TScriptOp* to, bool inPlace, TScriptFrame& f) {
 inline const TScriptOp* GoNext(const TScriptOp& op, TScriptFrame& f) { return Go(op.next, op.nextInPlace, f); }
 inline const TScriptOp* GoTarget(const TScriptOp& op, TScriptFrame& f) { return Go(op.target, op.targetInPlace, f); }
 
+bool Leaves(const TScriptOp& op);
+
+// An op that always leaves (runs no op after it) may also run in place from anywhere: a
+// loop ending at a wait or a command call then needs no trip through the executor.
 bool InPlace(const TScriptOp& from, const TScriptOp* to) {
-  return to && to > &from && (to->self ^ from.self) < 256;
+  if (!to) return false;
+  return (to > &from && (to->self ^ from.self) < 256) || Leaves(*to);
 }
 
 int WaitSteps(float v) {
@@ -194,6 +200,10 @@ const TScriptOp* Call(const TScriptOp& op, TScriptFrame& f) {
 }
 
 const TScriptOp* Return(const TScriptOp& op, TScriptFrame& f) { return Leave(op, f, TScriptFrame::kReturn); }
+
+bool Leaves(const TScriptOp& op) {
+  return (op.run == &WaitConstant && op.waitSteps > 0) || op.run == &Call || op.run == &Return;
+}
 
 const TScriptOp* Nothing(const TScriptOp& op, TScriptFrame& f) { return GoNext(op, f); }
 
