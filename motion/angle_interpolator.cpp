@@ -16,17 +16,17 @@ float EaseDivisor(int n) { return static_cast<float>(std::int64_t{n} * n / 2); }
 }  // namespace
 
 void AngleInterpolator::SetAngle(float value) {
-  mode = 0;
+  mode = motion::kIdle;
   speed = 0;
   accelerate = 0;
-  angle = motion::WrapChannel(value, wrapPeriod, halfPeriod);
+  angle = angle::WrapChannel(value, wrapPeriod, halfPeriod);
 }
 
-void AngleInterpolator::Approach(float to) { angle = to - motion::WrapPi(to - angle); }
+void AngleInterpolator::Approach(float to) { angle = to - angle::WrapPi(to - angle); }
 
 void AngleInterpolator::StartLinear(float to, int n) {
   Approach(to);
-  mode = 1;
+  mode = motion::kLinear;
   counter = 0;
   stepCount = n;
   target = to;
@@ -36,7 +36,7 @@ void AngleInterpolator::StartLinear(float to, int n) {
 
 void AngleInterpolator::StartSpring(float to, int n) {
   Approach(to);
-  mode = 2;
+  mode = motion::kSpring;
   counter = 0;
   target = to;
   speed = 0;
@@ -47,7 +47,7 @@ void AngleInterpolator::StartSpring(float to, int n) {
 
 void AngleInterpolator::StartEase(float to, int n) {
   Approach(to);
-  mode = 3;
+  mode = motion::kEase;
   target = to;
   speed = 0;
   start = angle;
@@ -59,14 +59,14 @@ void AngleInterpolator::StartEase(float to, int n) {
 
 void AngleInterpolator::StartSteer(float to, int n) {
   Approach(to);
-  mode = 4;
+  mode = motion::kSteer;
   counter = 0;
   stepCount = n;
   target = to;
 }
 
 void AngleInterpolator::StartFree(float s) {
-  mode = 5;
+  mode = motion::kFree;
   speed = s;
   counter = 0;
 }
@@ -74,8 +74,8 @@ void AngleInterpolator::StartFree(float s) {
 void AngleInterpolator::SpringStep(bool stopAtEnd) {
   ++counter;
   if (counter >= stepCount) {
-    angle = motion::WrapChannel(angle, wrapPeriod, halfPeriod);
-    mode = 0;
+    angle = angle::WrapChannel(angle, wrapPeriod, halfPeriod);
+    mode = motion::kIdle;
     if (stopAtEnd) speed = 0;
     return;
   }
@@ -86,23 +86,23 @@ void AngleInterpolator::SpringStep(bool stopAtEnd) {
 
 void AngleInterpolator::Step() {
   switch (mode) {
-    case 1:
+    case motion::kLinear:
       ++counter;
       if (counter >= stepCount) {
-        mode = 0;
-        angle = motion::WrapChannel(target, wrapPeriod, halfPeriod);
+        mode = motion::kIdle;
+        angle = angle::WrapChannel(target, wrapPeriod, halfPeriod);
       } else {
         angle += speed;
       }
       break;
-    case 2:
+    case motion::kSpring:
       SpringStep(false);
       break;
-    case 3: {
+    case motion::kEase: {
       ++counter;
       if (counter >= stepCount) {
-        mode = 0;
-        angle = motion::WrapChannel(angle, wrapPeriod, halfPeriod);
+        mode = motion::kIdle;
+        angle = angle::WrapChannel(angle, wrapPeriod, halfPeriod);
         break;
       }
       float c = static_cast<float>(counter);
@@ -118,12 +118,12 @@ void AngleInterpolator::Step() {
       accelerate = speed - oldSpeed;
       break;
     }
-    case 4:
+    case motion::kSteer:
       SpringStep(true);
       break;
-    case 5:
+    case motion::kFree:
       speed = Limit((speed + accelerate) * (1.0f - speedDecay), maxSpeed);
-      angle = motion::WrapChannel(angle + speed, wrapPeriod, halfPeriod);
+      angle = angle::WrapChannel(angle + speed, wrapPeriod, halfPeriod);
       break;
     default:
       break;

@@ -1,12 +1,12 @@
 #include "script/expr/variables.h"
 #include <unordered_map>
-#include "script/expr/error_sink.h"
-#include "script/expr/names.h"
+#include "script/expr/report_error.h"
+#include "platform/ascii.h"
 
 TVarBinding TVarBinding::Direct(std::string_view name, float* value) {
   TVarBinding b;
   b.name = name;
-  b.access = 1;
+  b.access = TVarBinding::kDirect;
   b.value = value;
   return b;
 }
@@ -14,7 +14,7 @@ TVarBinding TVarBinding::Direct(std::string_view name, float* value) {
 TVarBinding TVarBinding::Functions(std::string_view name, VarGetter getter, VarSetter setter) {
   TVarBinding b;
   b.name = name;
-  b.access = 2;
+  b.access = TVarBinding::kFunctions;
   b.getter = getter;
   b.setter = setter;
   return b;
@@ -36,21 +36,22 @@ void RegisterVariable(std::string_view name, const TVarBinding& binding) {
     ReportError("VarName\xb2\xbb\xc4\xdc\xce\xaa\xbf\xd5");  // VarName不能为空
     return;
   }
-  auto [it, added] = Registry().try_emplace(LowerName(name), binding);
-  if (added && it->second.access == 1 && !it->second.value) it->second.access = 0;
+  auto [it, added] = Registry().try_emplace(ascii::Lower(name), binding);
+  if (added && it->second.access == TVarBinding::kDirect && !it->second.value)
+    it->second.access = TVarBinding::kUndefined;
 }
 
 const TVarBinding* FindVariable(std::string_view name) {
   auto& table = Registry();
-  auto it = table.find(LowerName(name));
+  auto it = table.find(ascii::Lower(name));
   return it == table.end() ? nullptr : &it->second;
 }
 
 float ReadVariable(const TVarBinding& binding) {
   switch (binding.access) {
-    case 1:
+    case TVarBinding::kDirect:
       return *binding.value;
-    case 2:
+    case TVarBinding::kFunctions:
       if (binding.getter) return binding.getter();
       ReportError("Var Func Not Defined");
       return -9999.0f;
@@ -62,10 +63,10 @@ float ReadVariable(const TVarBinding& binding) {
 
 void WriteVariable(const TVarBinding& binding, float value) {
   switch (binding.access) {
-    case 1:
+    case TVarBinding::kDirect:
       *binding.value = value;
       return;
-    case 2:
+    case TVarBinding::kFunctions:
       if (binding.setter)
         binding.setter(value);
       else
@@ -76,7 +77,7 @@ void WriteVariable(const TVarBinding& binding, float value) {
   }
 }
 
-bool IsReadOnly(const TVarBinding& binding) { return binding.access == 2 && !binding.setter; }
+bool IsReadOnly(const TVarBinding& binding) { return binding.access == TVarBinding::kFunctions && !binding.setter; }
 
 void ClearVariables() { Registry().clear(); }
 
