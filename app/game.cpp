@@ -57,13 +57,17 @@ struct GameHooks final : LoopHooks {
     g_pD3DRenderer->SetPasses(&passes);
     g_pD3DRenderer->RenderFrame();
   }
+  // Headless steps follow each other at once: nothing to be punctual for, and the two
+  // system calls per change would cost more than an empty step.
   void RaisePriority(bool high) override {
+    if (headless) return;
     platform::SetCurrentThreadPriority(high ? platform::ThreadPriority::Highest : platform::ThreadPriority::Normal);
   }
   bool Quit() override { return g_frame.quitRequested; }
   bool Paused() override { return g_frame.paused; }
 
   GamePasses passes;
+  bool headless = false;
 };
 
 // Start-up step 11. A failed device has been reported; the game then runs without
@@ -148,6 +152,7 @@ int RunGame(const Options& o) {
     HeadlessClock virt;
     LoopClock& clock = o.headless ? static_cast<LoopClock&>(virt) : real;
     GameHooks hooks;
+    hooks.headless = o.headless;
     StepClock steps;
     RunMainLoop(clock, hooks, steps, o.steps);
   }

@@ -1,30 +1,72 @@
 #include "motion/position_record.h"
+#include "motion/record_matrices.h"
 
+#include <bit>
 #include <cmath>
 
 PositionRecord::~PositionRecord() { CurrentObject<PositionRecord>::Forget(this); }
 
 void PositionRecord::RebuildRotation() {
-  rotation = Matrix::RotationZ(rotationZ.angle) * Matrix::RotationX(-rotationX.angle) *
-             Matrix::RotationY(rotationY.angle);
+  const float angles[3] = {rotationX.angle, rotationY.angle, rotationZ.angle};
+  const unsigned bits[3] = {std::bit_cast<unsigned>(angles[0]), std::bit_cast<unsigned>(angles[1]),
+                            std::bit_cast<unsigned>(angles[2])};
+  const bool trig = built_.flags & Built::kTrig;
+  const bool changed[3] = {!trig || bits[0] != built_.bits[0], !trig || bits[1] != built_.bits[1],
+                           !trig || bits[2] != built_.bits[2]};
+  if (!changed[0] && !changed[1] && !changed[2] && (built_.flags & Built::kRotation)) return;
+  // Sines and cosines of the angles that changed (X enters negated).
+  if (changed[0]) {
+    built_.cos[0] = std::cos(-angles[0]);
+    built_.sin[0] = std::sin(-angles[0]);
+  }
+  if (changed[1]) {
+    built_.cos[1] = std::cos(angles[1]);
+    built_.sin[1] = std::sin(angles[1]);
+  }
+  if (changed[2]) {
+    built_.cos[2] = std::cos(angles[2]);
+    built_.sin[2] = std::sin(angles[2]);
+  }
+  for (int i = 0; i < 3; ++i) built_.bits[i] = bits[i];
+  built_.flags = Built::kTrig | Built::kRotation;  // the world follows the new rotation
+  if (motion::FiniteBits(bits[0]) && motion::FiniteBits(bits[1]) && motion::FiniteBits(bits[2])) {
+    motion::ClosedRotation(built_.cos, built_.sin, rotation);
+    built_.flags |= Built::kClosed;
+  } else {
+    rotation = Matrix::RotationZ(angles[2]) * Matrix::RotationX(-angles[0]) * Matrix::RotationY(angles[1]);
+  }
 }
 
 void PositionRecord::RebuildWorld() {
   const Vector3& p = translation.position;
-  world = rotation * Matrix::Translation(p.x, p.y, p.z);
+  const unsigned bits[3] = {std::bit_cast<unsigned>(p.x), std::bit_cast<unsigned>(p.y), std::bit_cast<unsigned>(p.z)};
+  if ((built_.flags & Built::kWorld) && bits[0] == built_.position[0] && bits[1] == built_.position[1] &&
+      bits[2] == built_.position[2])
+    return;
+  // A rotation built in closed form has the shape the closed world relies on.
+  if ((built_.flags & Built::kClosed) && motion::FiniteBits(bits[0]) && motion::FiniteBits(bits[1]) &&
+      motion::FiniteBits(bits[2]))
+    motion::ClosedWorld(rotation, p, world);
+  else
+    world = rotation * Matrix::Translation(p.x, p.y, p.z);
+  for (int i = 0; i < 3; ++i) built_.position[i] = bits[i];
+  built_.flags |= Built::kWorld;
+}
+
+// Idle channels (mode 0) do nothing when stepped: not even called.
+void PositionRecord::StepAngles() {
+  if (rotationX.mode != 0) rotationX.Step();
+  if (rotationY.mode != 0) rotationY.Step();
+  if (rotationZ.mode != 0) rotationZ.Step();
 }
 
 void PositionRecord::Step() {
   if (motionType == kFree) {
-    translation.Step();
-    rotationX.Step();
-    rotationY.Step();
-    rotationZ.Step();
+    if (translation.mode != 0) translation.Step();
+    StepAngles();
     RebuildMatrices();
   } else if (motionType == kHeading) {
-    rotationX.Step();
-    rotationY.Step();
-    rotationZ.Step();
+    StepAngles();
     RebuildRotation();
     translation.scalarSpeed += translation.scalarAccelerate;
     // (0, 0, s) * R is s times the third row of R.
@@ -50,6 +92,7 @@ void PositionRecord::RelativeRotate(float a, float b, float c) {
   rotationY.SetAngle(ry);
   rotationZ.SetAngle(rz);
   rotation = m;
+  MatricesWritten();
 }
 
 void PositionRecord::TurnToVelocity() {

@@ -14,6 +14,8 @@ struct PositionRecord {
   AngleInterpolator rotationX;  // pitch, enters the matrix negated
   AngleInterpolator rotationY;  // yaw
   AngleInterpolator rotationZ;  // roll
+  // Outputs, rebuilt from the angles and the position. Code that writes one of them
+  // directly calls MatricesWritten(), or the next rebuild may keep what it finds.
   Matrix world = Matrix::Identity();     // rotation * T(position)
   Matrix rotation = Matrix::Identity();  // RotZ(rz) * RotX(-rx) * RotY(ry)
 
@@ -29,6 +31,8 @@ struct PositionRecord {
   void RebuildRotation();
   void RebuildWorld();  // from the present rotation matrix
   void RebuildMatrices() { RebuildRotation(); RebuildWorld(); }
+  // The matrices no longer follow from what they were built from.
+  void MatricesWritten() { built_.flags = 0; }
 
   // Rotates by a, b, c in the object's own frame before the present orientation and
   // reads the three angles back out of the result.
@@ -37,6 +41,22 @@ struct PositionRecord {
   void TurnToVelocity();
 
   const Vector3& Position() const { return translation.position; }
+
+ private:
+  // What the matrices were last built from, bit for bit: a rebuild from the same inputs
+  // keeps them, and an angle that did not change keeps its sine and cosine.
+  struct Built {
+    // kClosed: the rotation was written out in closed form (its last row and column are
+    // exactly (0, 0, 0, 1)).
+    enum : unsigned char { kRotation = 1, kWorld = 2, kTrig = 4, kClosed = 8 };
+    unsigned bits[3] = {};  // rx, ry, rz
+    float cos[3] = {}, sin[3] = {};  // of -rx, ry, rz
+    unsigned position[3] = {};  // x, y, z
+    unsigned char flags = 0;
+  };
+  Built built_;
+
+  void StepAngles();
 };
 
 // The record the Position commands and variables act on; null when none.

@@ -1,5 +1,7 @@
 #include "render/glyph_atlas.h"
 
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace {
@@ -7,10 +9,14 @@ constexpr int kPad = 1;  // empty texels around every glyph so filtering never b
 }
 
 GlyphAtlas::GlyphAtlas(gfx::Device& dev) : device(dev) {
-  // White everywhere so filtered edges keep the text colour; alpha 0 is empty.
-  std::vector<std::uint8_t> clear(std::size_t(kSize) * kSize * 4, 255);
-  for (std::size_t i = 3; i < clear.size(); i += 4) clear[i] = 0;
-  texture_ = device.CreateTexture(kSize, kSize, clear);
+  // White everywhere so filtered edges keep the text colour; alpha 0 is empty. Filled a
+  // texel at a time (one 4-byte store each): this runs at every start.
+  constexpr std::uint8_t kEmpty[4] = {255, 255, 255, 0};
+  std::uint32_t texel;
+  std::memcpy(&texel, kEmpty, sizeof texel);
+  std::vector<std::uint32_t> clear(std::size_t(kSize) * kSize, texel);
+  texture_ = device.CreateTexture(
+      kSize, kSize, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(clear.data()), clear.size() * 4));
   for (int q = 0; q < kBatchQuads; ++q) {
     const auto v = std::uint16_t(q * 4);
     const std::uint16_t quad[6] = {v, std::uint16_t(v + 1), std::uint16_t(v + 2),

@@ -47,12 +47,19 @@ struct TScriptOp {
   using Source = TScriptSource;
   ScriptOpFn run = nullptr;
   Source a{}, b{};
+  Source c{};       // fused shapes: the operand of the outer operation
   Source dst{};     // the variable an assignment writes
   int self = 0;     // own index = the instruction's index
   // Ops of the same function, which never moves once built.
   const TScriptOp* next = nullptr;      // the op that follows (ops that do nothing skipped)
   const TScriptOp* target = nullptr;    // jump / false target
   const TScriptOp* chainEnd = nullptr;  // elseif: where a branch that ran to its end goes on
+  // Ops that leave (wait, command call): where the runner goes on, through plain jumps
+  // already taken; resumeJumped: one was taken (the jump flag is set).
+  const TScriptOp* resume = nullptr;
+  bool resumeJumped = false;
+  // Whether next, target and chainEnd run in place (see Go in code.cpp).
+  bool nextInPlace = false, targetInPlace = false, chainEndInPlace = false;
   int waitSteps = 0;  // wait with a constant duration
   bool keepJumped = false, setJumped = false;  // conditions: the flag on entry
   const TScriptNode* tree = nullptr;  // the expression, when the op evaluates it whole
@@ -62,20 +69,22 @@ struct TScriptOp {
 // What ops read and write while one runner runs; set up each time a runner resumes.
 struct TScriptFrame {
   enum Exit { kWait, kCall, kReturn };
-  TScriptValue* locals = nullptr;
+  float* locals = nullptr;           // the runner's numbers
+  TScriptValue* texts = nullptr;     // its text locals
+  const TScriptValue* inputs = nullptr;
   float* taskVars = nullptr;
-  std::uint32_t taskVarCount = 0;
-  TExprEvalState expr{};  // variable tables; slots and operations set per CExpression::Run
+  std::uint32_t localCount = 0, inputCount = 0, taskVarCount = 0;
   bool jumped = false;
   int exit = kReturn;
-  int exitIndex = 0;  // the instruction that left
   int waitSteps = 0;
+  const TScriptOp* exitOp = nullptr;  // the op that left
+  const TScriptOp* resume = nullptr;  // where the runner goes on
 };
 
 namespace script {
 
-// Builds function.code (and its expression trees) from its instructions, whose jump
-// fields are filled or disarmed.
+// Builds function.code (and its expression trees, and which locals hold text) from its
+// instructions, whose jump fields are filled or disarmed.
 void LowerFunction(TScriptFunction& function);
 // The tree of a compiled expression; nodes are appended to `nodes`, which must keep them
 // in place (a deque). localCount: the locals of the function the expression belongs to.

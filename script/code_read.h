@@ -16,19 +16,17 @@ constexpr int kTargets = 3;
 
 template <Src K>
 inline float Fetch(TScriptSource s, const TScriptFrame& f) {
-  if constexpr (K == Src::kLocal) {
-    // Lowering only places locals of the function, and runners hold one per name.
-    const TScriptValue& v = f.locals[s.index];
-    return v.type == 0 ? v.number : 0.0f;
-  }
+  // Lowering only places locals of the function, and runners hold one per name; a
+  // local holding text keeps 0 as its number.
+  if constexpr (K == Src::kLocal) return f.locals[s.index];
   if constexpr (K == Src::kConst) return s.constant;
   if constexpr (K == Src::kTask) return s.index < f.taskVarCount ? f.taskVars[s.index] : 0.0f;
   if constexpr (K == Src::kDirect) return *s.direct;
   if constexpr (K == Src::kGetter)
     return s.binding->getter ? s.binding->getter() : expr::ReadVariable(*s.binding);
   if constexpr (K == Src::kInput) {
-    if (s.index >= f.expr.inputCount) return expr::kNoInputValue;
-    const TScriptValue& v = f.expr.inputs[s.index];
+    if (s.index >= f.inputCount) return expr::kNoInputValue;
+    const TScriptValue& v = f.inputs[s.index];
     return v.type == 0 ? v.number : 0.0f;
   }
   if constexpr (K == Src::kNode) return s.node->run(*s.node, f);
@@ -46,11 +44,8 @@ inline void FetchPair(TScriptSource sa, TScriptSource sb, const TScriptFrame& f,
 
 template <Dst D>
 inline void Store(TScriptSource d, TScriptFrame& f, float value) {
-  if constexpr (D == Dst::kLocal) {
-    TScriptValue& v = f.locals[d.index];
-    v.type = 0;
-    v.number = value;
-  }
+  // Only locals that never hold text are written here (the others by the generic op).
+  if constexpr (D == Dst::kLocal) f.locals[d.index] = value;
   if constexpr (D == Dst::kTask) {
     // A task rebound to a script with fewer task variables may still run older code.
     if (d.index < f.taskVarCount) f.taskVars[d.index] = value;

@@ -20,14 +20,12 @@ float ReadOperand(const TExprOperand& o, const TScriptFrame& f) {
   switch (o.kind) {
     case TExprOperand::kConstant: return o.number;
     case TExprOperand::kEngine: return expr::ReadVariable(*o.binding);
-    case TExprOperand::kLocal: {
-      if (o.index < 0 || static_cast<std::uint32_t>(o.index) >= f.expr.localCount) return 0.0f;
-      const TScriptValue& v = f.expr.locals[o.index];
-      return v.type == 0 ? v.number : 0.0f;
-    }
+    case TExprOperand::kLocal:
+      if (o.index < 0 || static_cast<std::uint32_t>(o.index) >= f.localCount) return 0.0f;
+      return f.locals[o.index];
     case TExprOperand::kInput: {
-      if (o.index < 0 || static_cast<std::uint32_t>(o.index) >= f.expr.inputCount) return expr::kNoInputValue;
-      const TScriptValue& v = f.expr.inputs[o.index];
+      if (o.index < 0 || static_cast<std::uint32_t>(o.index) >= f.inputCount) return expr::kNoInputValue;
+      const TScriptValue& v = f.inputs[o.index];
       return v.type == 0 ? v.number : 0.0f;
     }
     case TExprOperand::kTask:

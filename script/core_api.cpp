@@ -72,10 +72,7 @@ void CallFunction(TScriptArg* slots, int count) {
     return;
   }
   std::span<const TScriptValue> inputs = InputsFrom(slots, count, 1);
-  TScriptRunner& r = thread->stack.emplace_back();
-  r.function = function;
-  r.locals.resize(function->localNames.size());
-  r.inputs.assign(inputs.begin(), inputs.end());
+  thread->stack.emplace_back().Start(function, inputs);
 }
 
 TScriptThread* Named(TScriptArg* slots, int count) {

@@ -57,6 +57,10 @@ struct TScriptFunction {
   std::string name;
   std::vector<TScriptInstruction> instructions;
   std::vector<std::string> localNames;  // lower case; index = local variable number
+  // Per local: its entry among a runner's text locals, or -1 for a local that only ever
+  // holds numbers (empty when no local holds text). Filled with code.
+  std::vector<int> textSlots;
+  int textLocalCount = 0;
   std::vector<TScriptOp> code;  // runnable form: one op per instruction, then one that returns
   std::deque<TScriptNode> nodes;  // the expression trees of code
 };

@@ -35,6 +35,16 @@ static const TScriptValue& InputValue(const TScriptRunner& r, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < table.size() ? table[index] : kNoValue;
 }
 
+static void CopyLocal(const TScriptRunner& r, int i, TScriptArg& slot) {
+  if (r.HoldsText(i)) {
+    slot.kind = TScriptArg::kText;
+    slot.text = r.texts[r.function->textSlots[i]].text;
+  } else {
+    slot.kind = TScriptArg::kNumber;
+    slot.number = r.numbers[i];
+  }
+}
+
 // The call slots of a command from the instruction's arguments; an empty argument of
 // the kind any writes nothing.
 static void FillCallSlots(const TScriptInstruction& ins, TScriptRunner& r, TScriptFrame& frame) {
@@ -47,11 +57,11 @@ static void FillCallSlots(const TScriptInstruction& ins, TScriptRunner& r, TScri
       case TScriptArg::kNumber: s.kind = TScriptArg::kNumber; s.number = a.number; break;
       case TScriptArg::kExpression:
         s.kind = TScriptArg::kNumber;
-        s.number = a.tree ? a.tree->run(*a.tree, frame) : a.expression->Run(frame.expr);
+        s.number = a.tree->run(*a.tree, frame);  // lowering gives every argument expression its tree
         break;
       case TScriptArg::kText: s.kind = TScriptArg::kText; s.text = a.text; break;
       case TScriptArg::kLocal:
-        if (static_cast<std::size_t>(a.integer) < r.locals.size()) CopyValue(r.locals[a.integer], s);
+        if (a.integer >= 0 && static_cast<std::size_t>(a.integer) < r.numbers.size()) CopyLocal(r, a.integer, s);
         break;
       case TScriptArg::kInput: CopyValue(InputValue(r, a.integer), s); break;
       default: break;
@@ -76,6 +86,23 @@ void SlotsToValues(const TScriptArg* slots, int count, std::vector<TScriptValue>
 
 }  // namespace script
 
+void TScriptRunner::Start(TScriptFunction* f, std::span<const TScriptValue> in) {
+  if (f->code.size() != f->instructions.size() + 1) script::LowerFunction(*f);  // built by hand
+  function = f;
+  numbers.assign(f->localNames.size(), 0.0f);
+  texts.assign(static_cast<std::size_t>(f->textLocalCount), TScriptValue{});
+  inputs.assign(in.begin(), in.end());
+  frame = TScriptFrame{};
+  frame.resume = f->code.data();
+  frame.locals = numbers.data();
+  frame.localCount = static_cast<std::uint32_t>(numbers.size());
+  frame.texts = texts.data();
+  std::span<const TScriptValue> table = inputs.empty() ? std::span<const TScriptValue>(expr::globalInputs)
+                                                       : std::span<const TScriptValue>(inputs);
+  frame.inputs = table.data();
+  frame.inputCount = static_cast<std::uint32_t>(table.size());
+}
+
 void TScriptTask::Bind(TScript* bound) {
   script = bound;
   std::size_t n = bound ? bound->taskVariableNames.size() : 0;
@@ -87,12 +114,7 @@ TScriptThread* TScriptTask::AddThread(std::string_view threadName, TScriptFuncti
   auto thread = std::make_unique<TScriptThread>();
   thread->name = threadName;
   thread->running = true;
-  if (function) {
-    TScriptRunner& r = thread->stack.emplace_back();
-    r.function = function;
-    r.locals.resize(function->localNames.size());
-    r.inputs.assign(inputs.begin(), inputs.end());
-  }
+  if (function) thread->stack.emplace_back().Start(function, inputs);
   threads.push_back(std::move(thread));
   return threads.back().get();
 }
@@ -134,20 +156,45 @@ void TScriptTask::Clear() {
   visit_ = -1;
 }
 
+// Runs the top runner's ops from where it resumes to the op that leaves (which notes
+// where it goes on); true when that op is a wait.
+inline bool TScriptTask::Step(TScriptRunner& r) {
+  TScriptFrame& frame = r.frame;
+  // Commands may rebind the task, which resizes its variables.
+  frame.taskVars = taskVariables.data();
+  frame.taskVarCount = static_cast<std::uint32_t>(taskVariables.size());
+  const TScriptOp* op = frame.resume;
+  do op = op->run(*op, frame);
+  while (op);
+  return frame.exit == TScriptFrame::kWait;
+}
+
 void TScriptTask::Tick() {
   if (!enabled) return;
   TScriptTask* outerTask = script::g_task;
   TScriptThread* outerThread = script::g_thread;
   std::ptrdiff_t outerVisit = visit_;
   script::g_task = this;
-  for (visit_ = 0; visit_ < static_cast<std::ptrdiff_t>(threads.size()); ++visit_) {
-    TScriptThread* thread = threads[visit_].get();
-    script::g_thread = thread;
-    runningKilled_ = false;
-    RunResult result = Run(*thread);
+  for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(threads.size()); ++i) {
+    TScriptThread& thread = *threads[i];
+    // Paused and waiting threads cost a look at two fields.
+    if (!thread.running || --thread.wait > 0) continue;
+    // The common case inline: the thread runs until it waits again. Ops call no
+    // commands, so the current thread and the visit index matter only below.
+    if (!thread.stack.empty()) {
+      TScriptRunner& top = thread.stack.back();
+      if (Step(top)) {
+        thread.wait = top.frame.waitSteps;
+        continue;
+      }
+    }
+    script::g_thread = &thread;
+    visit_ = i;
+    RunResult result = Run(thread);
+    i = visit_;  // a command may have removed threads before this one
     if (result == RunResult::kFinished) {
-      threads.erase(threads.begin() + visit_);
-      --visit_;
+      threads.erase(threads.begin() + i);
+      --i;
     }
   }
   runningKilled_ = false;
@@ -158,49 +205,25 @@ void TScriptTask::Tick() {
 }
 
 TScriptTask::RunResult TScriptTask::Run(TScriptThread& thread) {
-  if (!thread.running) return RunResult::kAlive;
-  if (--thread.wait > 0) return RunResult::kAlive;
   std::vector<TScriptRunner>& stack = thread.stack;
+  // The top runner has left at a command call or a return (or the stack is empty).
   while (!stack.empty()) {
     TScriptRunner& r = stack.back();
-    TScriptFunction& f = *r.function;
-    if (f.code.size() != f.instructions.size() + 1) script::LowerFunction(f);  // built by hand
-    std::span<const TScriptValue> inputs =
-        r.inputs.empty() ? std::span<const TScriptValue>(expr::globalInputs) : std::span<const TScriptValue>(r.inputs);
-    TScriptFrame frame;
-    frame.locals = r.locals.data();
-    frame.expr.locals = r.locals.data();
-    frame.expr.localCount = static_cast<std::uint32_t>(r.locals.size());
-    frame.expr.inputs = inputs.data();
-    frame.expr.inputCount = static_cast<std::uint32_t>(inputs.size());
-    frame.jumped = r.jumped;
-    const int count = static_cast<int>(f.instructions.size());
-    for (;;) {
-      // Commands may rebind the task, which resizes its variables.
-      frame.taskVars = taskVariables.data();
-      frame.expr.taskVars = taskVariables.data();
-      frame.taskVarCount = frame.expr.taskVarCount = static_cast<std::uint32_t>(taskVariables.size());
-      const TScriptOp* op = &f.code[std::min(r.index + 1, count)];
-      do op = op->run(*op, frame);
-      while (op);
-
-      r.jumped = frame.jumped;
-      r.index = frame.exitIndex;
-      if (frame.exit == TScriptFrame::kWait) {
-        thread.wait = frame.waitSteps;
-        return RunResult::kAlive;
-      }
-      if (frame.exit == TScriptFrame::kReturn) {
-        stack.pop_back();
-        break;
-      }
-      const TScriptInstruction& ins = f.instructions[frame.exitIndex];
-      const std::size_t depth = stack.size();
+    TScriptFrame& frame = r.frame;
+    if (frame.exit == TScriptFrame::kReturn) {
+      stack.pop_back();
+    } else {
+      const TScriptInstruction& ins = *frame.exitOp->instruction;
       script::FillCallSlots(ins, r, frame);
+      runningKilled_ = false;
       ins.command->handler(ins.command->slots.data(), ins.argCount);
       if (runningKilled_) return RunResult::kKilled;
-      // The same runner on top (no call pushed one): go on with this frame.
-      if (stack.size() != depth || &stack.back() != &r) break;
+    }
+    if (stack.empty()) break;
+    TScriptRunner& top = stack.back();
+    if (Step(top)) {
+      thread.wait = top.frame.waitSteps;
+      return RunResult::kAlive;
     }
   }
   return RunResult::kFinished;

@@ -11,12 +11,33 @@
 #include "script/expr/value.h"
 #include "script/script.h"
 
+// One active function of a thread. Its locals are numbers, 4 bytes each; a local that the
+// function ever assigns a text also has a text entry (see TScriptFunction::textSlots),
+// and its number reads 0 while it holds text.
 struct TScriptRunner {
-  bool jumped = false;  // set by a jump, cleared by if, wait, command and assignment
-  std::vector<TScriptValue> locals;  // one per local name of the function
+  TScriptRunner() = default;
+  // frame points into the vectors' buffers, which a move keeps and a copy would not.
+  TScriptRunner(TScriptRunner&&) = default;
+  TScriptRunner& operator=(TScriptRunner&&) = default;
+  TScriptRunner(const TScriptRunner&) = delete;
+  TScriptRunner& operator=(const TScriptRunner&) = delete;
+
+  std::vector<float> numbers;       // one per local name of the function
+  std::vector<TScriptValue> texts;  // one per local that can hold text; type 1 = holds it
   std::vector<TScriptValue> inputs;  // empty: the global input table is read
   TScriptFunction* function = nullptr;
-  int index = -1;  // the instruction last started
+  // What its ops read and write, kept from one resume to the next; frame.jumped is the
+  // flag set by a jump and cleared by if, wait, command and assignment, frame.resume
+  // the op where it goes on.
+  TScriptFrame frame;
+
+  // Fresh locals for function (lowering it first if it was built by hand), inputs copied.
+  void Start(TScriptFunction* f, std::span<const TScriptValue> in);
+  // Local i as a command argument or input value sees it (number or text).
+  bool HoldsText(int i) const {
+    int slot = function->textSlots.empty() ? -1 : function->textSlots[i];
+    return slot >= 0 && texts[slot].type == 1;
+  }
 };
 
 struct TScriptThread {
@@ -55,6 +76,8 @@ class TScriptTask {
 
  private:
   enum class RunResult { kAlive, kFinished, kKilled };
+  bool Step(TScriptRunner& r);
+  // Goes on with a thread whose top runner left at a command call or a return.
   RunResult Run(TScriptThread& thread);
 
   std::ptrdiff_t visit_ = -1;  // index of the thread being run during Tick

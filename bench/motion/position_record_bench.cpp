@@ -1,4 +1,5 @@
-// One logic step of 100,000 moving records, in the mix a busy scene has.
+// One logic step of moving records, in the mix a busy scene has: 100,000 of them (47 MB,
+// bound by memory traffic) and 5,000 (which stay in cache: the cost of the work itself).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -7,11 +8,9 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
-
-std::vector<PositionRecord> MakeRecords() {
-  std::vector<PositionRecord> records(kRecords);
-  for (int i = 0; i < kRecords; ++i) {
+std::vector<PositionRecord> MakeRecords(int count) {
+  std::vector<PositionRecord> records(count);
+  for (int i = 0; i < count; ++i) {
     PositionRecord& p = records[i];
     float f = static_cast<float>(i % 97);
     switch (i % 4) {
@@ -42,16 +41,17 @@ std::vector<PositionRecord> MakeRecords() {
 }
 
 void BM_StepRecords(benchmark::State& state) {
-  std::vector<PositionRecord> records = MakeRecords();
+  const int count = static_cast<int>(state.range(0));
+  std::vector<PositionRecord> records = MakeRecords(count);
   for (auto _ : state) {
     for (PositionRecord& p : records) p.Step();
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetItemsProcessed(state.iterations() * count);
   state.counters["ns_per_record"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kRecords,
+      static_cast<double>(state.iterations()) * count,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_StepRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepRecords)->Arg(100000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The script interpreter against Lua 5.4 on the same programs: a loop of assignments,
 // arithmetic and a condition, a loop of native calls, and 10,000 threads (coroutines)
-// that wait a step and update a shared variable. Ratios of CPU time are printed at the end (Lua / ours).
+// that wait a step and update a shared variable, and a shooter's ships (2,000 threads moving
+// every step), also written in plain C++ as the floor. Ratios of CPU time are printed at the end (Lua / ours).
 // The loop runs about five statements per iteration, each one op of the lowered form
 // (script/code.h); its speed is bound by the chain of stores and loads of x, as Lua's is.
 #include <benchmark/benchmark.h>
@@ -50,6 +51,16 @@ lua_State* NewLua(const char* chunk) {
   return L;
 }
 
+// A state with the chunk loaded and its start(n) called (n coroutines made and run to
+// their first yield).
+lua_State* NewLuaStarted(const char* chunk, int n) {
+  lua_State* L = NewLua(chunk);
+  lua_getglobal(L, "start");
+  lua_pushinteger(L, n);
+  lua_call(L, 1, 0);
+  return L;
+}
+
 // --- interpreter loop: 10^6 iterations -------------------------------------------------
 
 const std::vector<std::string> kLoop = {
@@ -66,19 +77,13 @@ const std::vector<std::string> kLoop = {
     "Result0 := x",
 };
 
-const char* kLuaLoop = R"(
-function loop()
-  local n = 0
-  local x = 0.0
-  while n < 1000000 do
-    n = n + 1
-    x = x * 0.5 + n
-    if x > 100 then
-      x = x - 100
-    end
-  end
-  return x
-end)";
+// The loop body in Lua, then the loop as written above and as Lua programmers write it:
+// a numeric for.
+const std::string kLuaBody = "    x = x * 0.5 + n\n    if x > 100 then\n      x = x - 100\n    end\n";
+const std::string kLuaLoop = "function loop()\n  local n = 0\n  local x = 0.0\n  while n < 1000000 do\n"
+                             "    n = n + 1\n" + kLuaBody + "  end\n  return x\nend";
+const std::string kLuaForLoop =
+    "function loop()\n  local x = 0.0\n  for n = 1, 1000000 do\n" + kLuaBody + "  end\n  return x\nend";
 
 void BM_ScriptLoop(benchmark::State& state) {
   auto script = Compile(kLoop);
@@ -91,8 +96,9 @@ void BM_ScriptLoop(benchmark::State& state) {
   }
 }
 
-void BM_LuaLoop(benchmark::State& state) {
-  lua_State* L = NewLua(kLuaLoop);
+// Runs the chunk's function loop() once per iteration.
+void RunLuaLoop(benchmark::State& state, const char* chunk) {
+  lua_State* L = NewLua(chunk);
   for (auto _ : state) {
     lua_getglobal(L, "loop");
     lua_call(L, 0, 1);
@@ -101,6 +107,9 @@ void BM_LuaLoop(benchmark::State& state) {
   }
   lua_close(L);
 }
+
+void BM_LuaLoop(benchmark::State& state) { RunLuaLoop(state, kLuaLoop.c_str()); }
+void BM_LuaForLoop(benchmark::State& state) { RunLuaLoop(state, kLuaForLoop.c_str()); }
 
 // --- native calls: 10^6 iterations of a two-argument command -------------------------------
 // Camera.Shake has no handler in this program: the call costs what the engine adds.
@@ -195,10 +204,7 @@ void BM_ScriptThreads(benchmark::State& state) {
 }
 
 void BM_LuaThreads(benchmark::State& state) {
-  lua_State* L = NewLua(kLuaThreads);
-  lua_getglobal(L, "start");
-  lua_pushinteger(L, kThreads);
-  lua_call(L, 1, 0);
+  lua_State* L = NewLuaStarted(kLuaThreads, kThreads);
   for (auto _ : state) {
     lua_getglobal(L, "steps");
     lua_pushinteger(L, kSteps);
@@ -207,12 +213,110 @@ void BM_LuaThreads(benchmark::State& state) {
   lua_close(L);
 }
 
+// --- shooter workload: 2,000 ships, each step moves, scores and wraps, then waits --------
+// One iteration is one step of all ships; the counter ns_per_thread_step divides by 2,000.
+
+constexpr int kShips = 2000;
+
+const std::vector<std::string> kShipScript = {
+    "[Ship]",
+    "x := input0",
+    "y := 100",
+    "vx := 0.5",
+    "vy := -0.25",
+    "s := 0",
+    "while(1)",
+    "x := x + vx",
+    "y := y + vy",
+    "s := x * 0.5 + y",
+    "if(y < 0)",
+    "y := y + 200",
+    "end",
+    "wait(1)",
+    "end",
+};
+
+const char* kLuaShips = R"(
+local cos = {}
+function start(n)
+  cos = {}
+  for i = 1, n do
+    cos[i] = coroutine.create(function(x0)
+      local x, y, vx, vy, s = x0, 100.0, 0.5, -0.25, 0.0
+      while true do
+        x = x + vx
+        y = y + vy
+        s = x * 0.5 + y
+        if y < 0 then
+          y = y + 200
+        end
+        coroutine.yield()
+      end
+    end)
+  end
+  for i = 1, n do coroutine.resume(cos[i], i) end  -- run to the first wait
+end
+function step()
+  local resume = coroutine.resume
+  for i = 1, #cos do resume(cos[i]) end
+end)";
+
+void ShipCounter(benchmark::State& state) {
+  state.counters["ns_per_thread_step"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kShips, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_ScriptShooter(benchmark::State& state) {
+  auto script = Compile(kShipScript);
+  TScriptFunction* ship = script->FindFunction("Ship");
+  TScriptTask task;
+  task.Bind(script.get());
+  for (int i = 0; i < kShips; ++i) {
+    TScriptValue x0{0, static_cast<float>(i), {}};
+    task.AddThread("", ship, std::span<const TScriptValue>(&x0, 1));
+  }
+  task.Tick();
+  for (auto _ : state) task.Tick();
+  ShipCounter(state);
+}
+
+void BM_LuaShooter(benchmark::State& state) {
+  lua_State* L = NewLuaStarted(kLuaShips, kShips);
+  for (auto _ : state) {
+    lua_getglobal(L, "step");
+    lua_call(L, 0, 0);
+  }
+  lua_close(L);
+  ShipCounter(state);
+}
+
+// The floor: the same arithmetic on plain structs, as a hand-written game loop would do it.
+void BM_CppShooter(benchmark::State& state) {
+  struct Ship { float x, y, vx, vy, s; };
+  std::vector<Ship> ships(kShips);
+  for (int i = 0; i < kShips; ++i) ships[i] = {static_cast<float>(i), 100.0f, 0.5f, -0.25f, 0.0f};
+  for (auto _ : state) {
+    for (Ship& p : ships) {
+      p.x = p.x + p.vx;
+      p.y = p.y + p.vy;
+      p.s = p.x * 0.5f + p.y;
+      if (p.y < 0) p.y = p.y + 200;
+    }
+    benchmark::ClobberMemory();
+  }
+  ShipCounter(state);
+}
+
 BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaForLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptCommands)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaCommands)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptThreads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaThreads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptShooter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LuaShooter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CppShooter)->Unit(benchmark::kMicrosecond);
 
 // Keeps the CPU time per iteration of every run (the median when repeated) to print the
 // ratios. On a busy machine run with --benchmark_repetitions=9
@@ -234,14 +338,18 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [](const char* ours, const char* lua) {
+  auto ratio = [](const char* ours, const char* peer) {
     auto& t = Times();
-    if (!t.count(ours) || !t.count(lua) || t[ours] == 0) return;
-    std::printf("%-18s Lua / script = %.2f  (above 1: the script engine is faster)\n", ours, t[lua] / t[ours]);
+    if (!t.count(ours) || !t.count(peer) || t[ours] == 0) return;
+    std::printf("%-18s %s / %s = %.3f  (above 1: the script engine is faster)\n", ours, peer + 3, ours + 3,
+                t[peer] / t[ours]);
   };
   ratio("BM_ScriptLoop", "BM_LuaLoop");
+  ratio("BM_ScriptLoop", "BM_LuaForLoop");
   ratio("BM_ScriptCommands", "BM_LuaCommands");
   ratio("BM_ScriptThreads", "BM_LuaThreads");
+  ratio("BM_ScriptShooter", "BM_LuaShooter");
+  ratio("BM_ScriptShooter", "BM_CppShooter");
   benchmark::Shutdown();
   return 0;
 }

@@ -1,7 +1,10 @@
 // Whole records: matrices, the heading-driven type, relative rotation, turning to speed.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "motion/position_record.h"
 
@@ -143,3 +146,59 @@ TEST(PositionRecord, CurrentReferenceClearedWhenRecordDies) {
 }
 
 }  // namespace
+
+// The matrices are written out entry by entry and rebuilt only from inputs that changed;
+// they must come out bit for bit as the 4x4 products give them, signs of zero and
+// not-a-numbers included, however the inputs change from step to step.
+TEST(PositionRecord, MatricesBitForBitAsTheProducts) {
+  const float nan = std::nanf(""), inf = INFINITY;
+  const float angles[] = {0.0f, -0.0f, 0.3f, -1.1f, 1.5707964f, -1.5707964f, 3.1415927f, -3.1415927f,
+                          1e-30f, 2.5e9f, nan, inf};
+  const float places[] = {0.0f, -0.0f, 1.5f, -2.0f, 3e38f, inf, nan};
+  auto bits = [](const Matrix& m) {
+    std::array<std::uint32_t, 16> b;
+    std::memcpy(b.data(), m.m, sizeof m.m);
+    return b;
+  };
+  PositionRecord p;  // one record throughout: each case rebuilds from the one before
+  int cases = 0;
+  for (float rx : angles)
+    for (float ry : angles)
+      for (float rz : angles) {
+        const float x = places[cases % 7], y = places[(cases / 7) % 7], z = places[(cases / 3) % 7];
+        p.rotationX.angle = rx;
+        p.rotationY.angle = ry;
+        p.rotationZ.angle = rz;
+        p.translation.position = {x, y, z};
+        p.RebuildMatrices();
+        const Matrix r = Matrix::RotationZ(rz) * Matrix::RotationX(-rx) * Matrix::RotationY(ry);
+        ASSERT_EQ(bits(p.rotation), bits(r)) << rx << " " << ry << " " << rz;
+        ASSERT_EQ(bits(p.world), bits(r * Matrix::Translation(x, y, z))) << rx << " " << ry << " " << rz << " @ "
+                                                                          << x << " " << y << " " << z;
+        ++cases;
+      }
+}
+
+TEST(PositionRecord, UnchangedInputsKeepTheMatricesAndWrittenOnesAreRebuilt) {
+  PositionRecord p;
+  p.rotationY.StartFree(0.25f);
+  p.translation.StartFree({1, 0, 0});
+  for (int i = 0; i < 3; ++i) p.Step();
+  p.translation.StartFree({0, 0, 0});
+  p.rotationY.mode = 0;
+  p.Step();
+  const Matrix world = p.world;
+  p.Step();  // nothing moved: the same matrices
+  EXPECT_EQ(p.world, world);
+  p.world = Matrix::Identity();  // written directly, then announced: rebuilt
+  p.rotation = Matrix::Identity();
+  p.MatricesWritten();
+  p.Step();
+  EXPECT_EQ(p.world, world);
+  p.RelativeRotate(0.2f, 0.0f, 0.0f);  // writes the rotation: the next step rebuilds from the angles
+  p.Step();
+  Matrix r = Matrix::RotationZ(p.rotationZ.angle) * Matrix::RotationX(-p.rotationX.angle) *
+             Matrix::RotationY(p.rotationY.angle);
+  EXPECT_EQ(p.rotation, r);
+  EXPECT_EQ(p.world, r * Matrix::Translation(3, 0, 0));
+}

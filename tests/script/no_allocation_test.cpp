@@ -16,7 +16,7 @@ TEST(ScriptHotPath, RunningStatementsAllocatesNothing) {
   auto script = script_test::Compile(
       "#taskvar total\n[OnStart]\nn := 0\nt := \"ab\"\nwhile(1)\nn := n + 1\nx := n * 0.5 + Max(n, 3) - input0 / 2\n"
       "if(x > 100 & n <> 7)\nx := x - 100\nelseif(x < 0)\nx := 0\nelse\nResult0 := x\nend\ntotal := total + x\n"
-      "Position.X := x\nt := \"ab\"\nReportMsg(n, x, Position.X)\nwait(1)\nend\n");
+      "Position.X := x\nt := \"ab\"\ny := x * 0.5 + n\nt := y - n * 2\nReportMsg(n, x, Position.X, t)\nwait(1)\nend\n");
   ASSERT_EQ(script->loadError, "");
   report::Sink previous = report::SetSink([](report::Kind kind, std::string_view) {
     if (kind == report::Kind::Link) ++g_sent;

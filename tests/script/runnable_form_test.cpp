@@ -4,7 +4,9 @@
 // as the statement table says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <pthread.h>
 
 #include "script/command.h"
 #include "script/expr/compiler.h"
@@ -59,6 +61,9 @@ TEST(RunnableForm, ExpressionsGiveWhatTheOperationListGives) {
       "Test.Tick - Test.Tick", "(Test.Tick + 1) * (Test.Tick + 2)", "a * 0.5 + b", "a - b - a - b",
       "a * -b", "!a == b", "a & !b", "!t", "sin(a) + 1", "neg(a)", "abs(b) > 1", "Max(a, b) + 1",
       "Max(Test.Tick, Test.Tick * 3)", "Round(a) * b", "sqrt(b)", "(a + b) * (a - b) < 0",
+      // two operations fused into one op, and near misses that are not
+      "a * b - 3", "2 - a * b", "a + b * a", "a - b - 1", "b * (a + 2)", "a - (b - a)", "t * 2 + a",
+      "a * a * a", "100000 * a * 30000", "a / 2 + b", "input0 * 2 + a", "tv * 2 + a", "Test.Tick * 2 + a",
   };
   // inputs: a number, a text (reads 0); input2 and beyond lie past the runner's table.
   const std::vector<TScriptValue> inputs{{0, 3.0f, {}}, {1, 0.0f, "s"}};
@@ -132,6 +137,8 @@ TEST(RunnableForm, ElseIfAfterAJumpTestsItsCondition) {
       {"if(1)\nn := 1\nend", "1", false},
       {"n := 1", "1", false},
       {"n := 1\n->label", "1", false},
+      {"while(1)\nbreak\nend", "1", true},
+      {"n := 0\nwhile(1)\nn := n + 1\nif(n > 2)\nbreak\nend\nend", "0", false},
   };
   for (const Case& c : cases) {
     std::string text = std::string("[OnStart]\nif(1)\n") + c.branch + "\nelseif(" + c.elseifCondition +
@@ -196,4 +203,82 @@ TEST(RunnableForm, CommandThatRebindsTheTask) {
   ASSERT_EQ(task.taskVariables.size(), 64u);
   EXPECT_EQ(task.taskVariables[1], 3.0f);
   task.Bind(nullptr);
+}
+
+// Forward jumps may skip any op; the executor's depth must stay bounded all the same, in
+// every build. A long function with a skipped branch around every 256th op, and one
+// whose skipped branch starts there, both run to the end.
+TEST(RunnableForm, LongFunctionWithForwardJumpsKeepsTheStackBounded) {
+  for (int offset : {0, 1, 2}) {
+    std::string text = "[OnStart]\nx := 0\n";
+    int statements = 1;
+    while (statements < 64000) {
+      if ((statements + offset) % 256 == 0) {
+        text += "if(0)\nx := x + 1000\nx := x + 1000\nend\n";
+        statements += 4;
+      } else {
+        text += "x := x + 1\n";
+        ++statements;
+      }
+    }
+    text += "ReportMsg(x)";
+    auto script = Compile(text);
+    ASSERT_EQ(script->loadError, "");
+    int adds = 0;
+    for (const TScriptInstruction& ins : script->functions[0].instructions)
+      adds += ins.kind == kStmtAssign && ins.slots[1].kind == TScriptArg::kExpression;
+    int skipped = 2 * static_cast<int>(std::count_if(script->functions[0].instructions.begin(),
+                                                     script->functions[0].instructions.end(),
+                                                     [](const TScriptInstruction& i) { return i.kind == kStmtIf; }));
+    Reset();
+    TScriptTask task;
+    task.Bind(script.get());
+    task.RaiseEvent(kOnStart, "OnStart");
+    // On a thread with a small stack (1 MB): an unbounded chain of 64,000 ops overflows it
+    // in any build that does not turn the calls into jumps.
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 1 << 20);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, [](void* t) -> void* {
+      static_cast<TScriptTask*>(t)->Tick();
+      return nullptr;
+    }, &task), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(Links(), (Messages{Number(static_cast<float>(adds - skipped))})) << offset;
+  }
+}
+
+// A wait or command followed by a plain jump (else, a loop's end) resumes past the jump
+// with the jump flag set, as if it had run it.
+TEST(RunnableForm, ResumingPastAJumpSetsTheFlag) {
+  struct Case { const char* text; Messages want; };
+  const Case cases[] = {
+      {"[OnStart]\nif(1)\nif(1)\nwait(1)\nelse\nReportMsg(\"no\")\nend\nelseif(1)\nReportMsg(\"second\")\nend", {"second,"}},
+      {"[OnStart]\nif(1)\nif(1)\nReportMsg(1)\nelse\nReportMsg(\"no\")\nend\nelseif(1)\nReportMsg(\"second\")\nend",
+       {"1.000000,", "second,"}},
+      {"[OnStart]\nn := 0\nwhile(1)\nn := n + 1\nif(n > 2)\nbreak\nend\nwait(1)\nend\nReportMsg(n)", {"3.000000,"}},
+      {"[OnStart]\nn := 0\nwhile(n < 2)\nn := n + 1\nwait(1)\nend\nReportMsg(n)", {"2.000000,"}},
+  };
+  for (const Case& c : cases) {
+    auto script = Compile(c.text);
+    ASSERT_EQ(script->loadError, "");
+    Reset();
+    TScriptTask task;
+    task.Bind(script.get());
+    task.RaiseEvent(kOnStart, "OnStart");
+    for (int k = 0; k < 5; ++k) task.Tick();
+    EXPECT_EQ(Links(), c.want) << c.text;
+    EXPECT_TRUE(task.threads.empty());
+  }
+}
+
+// Locals are numbers unless the function gives them a text somewhere; such a local reads
+// 0 in expressions while it holds text and is handed to commands as text.
+TEST(RunnableForm, LocalsThatHoldText) {
+  EXPECT_EQ(RunOnStart("[OnStart]\ns := 2\nReportMsg(s)\ns := \"ab\"\nx := s * 2 + 1\nReportMsg(s,x)\n"
+                       "s := x * 3 - 1\nReportMsg(s)\ns := \"c\"\ny := s\nReportMsg(y,s)\nStartThread(T,F,s,x)\n"
+                       "[F]\nReportMsg(input0, input1)"),
+            (Messages{"2.000000,", "ab,1.000000,", "2.000000,", "0.000000,c,", "c,1.000000,"}));
 }
