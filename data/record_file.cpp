@@ -1,10 +1,14 @@
 #include "data/record_file.h"
 
 #include "shell/paths.h"
+#include "shell/report.h"
 #include "data/config_file.h"
+#include "platform/fs.h"
 
 void CRecordFile::Load(std::string_view filePath) {
   path = filePath;
+  // A save killed half-way leaves its temporary file; the record file itself is whole.
+  platform::RemoveStaleTemporaries(paths::Resolve(path));
   ConfigFile file = cfg::OpenDataFile(filePath);
   std::vector<std::string> lines = file.SectionLines("data");
   records.assign(lines.size(), Record{});
@@ -20,8 +24,18 @@ void CRecordFile::Load(std::string_view filePath) {
 bool CRecordFile::Save() const {
   if (path.empty()) return true;
   std::vector<std::string> lines{"[data]"};
-  for (const Record& r : records)
-    if (!r.name.empty()) lines.push_back(r.name + "=" + cfg::FloatToText(r.value));
+  for (const Record& r : records) {
+    if (r.name.empty()) continue;
+    std::string line = r.name + "=" + cfg::FloatToText(r.value);
+    // The reader stops at an over-long line and would lose every record after it.
+    if (line.size() > cfg::kMaxLine) {
+      report::ObjectMessage(name, "record not saved, its line would be longer than " +
+                                      std::to_string(cfg::kMaxLine) + " characters: " +
+                                      r.name.substr(0, 32) + "...=" + cfg::FloatToText(r.value));
+      continue;
+    }
+    lines.push_back(std::move(line));
+  }
   // The full path, not the current directory: a missing folder must fail the save
   // rather than write the records somewhere else.
   paths::ChangeDirectory(paths::DirectoryPart(path));

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -82,4 +83,78 @@ TEST(RecordFile, KillDuringSaveKeepsAWholeFile) {
     std::string now = Read("k.dat");
     EXPECT_TRUE(now == one || now == two) << now.size();
   }
+  // The next start finds no litter of the killed saves.
+  CRecordFile next;
+  next.Load("$\\rec\\k.dat");
+  for (const auto& e : std::filesystem::directory_iterator(Dir()))
+    EXPECT_EQ(e.path().filename().string().rfind("k.dat.tmp", 0), std::string::npos) << e.path();
+}
+
+namespace {
+
+std::vector<std::string> TempFilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().find(".tmp") != std::string::npos &&
+        e.path().filename().string().rfind("k.dat", 0) != 0)
+      names.push_back(e.path().filename());
+  return names;
+}
+
+}  // namespace
+
+// The saved file must read back whole: a line the reader would stop at loses every
+// record after it, so such a record is refused (and reported) and the rest are kept.
+TEST(RecordFile, RecordsAtTheLineLimitSurviveSaveAndReload) {
+  // "name=" + "%f" of 1: the name fits when name + 9 characters is at most 511.
+  const std::string fits(502, 'n'), tooLong(503, 'm'), midName(470, 'q');
+  Write("limits.dat", "[data]\nfirst=1\n" + fits + "=1\n" + tooLong + "=1\nbig=3e38\nneg=-3.4e38\n" + midName +
+                          "=3e38\nlast=7\n");
+  CRecordFile r;
+  r.Load("$\\rec\\limits.dat");
+  ASSERT_EQ(r.records.size(), 7u);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(r.Save());
+  std::string reports = testing::internal::GetCapturedStderr();
+  EXPECT_NE(reports.find("mmmm"), std::string::npos) << reports;  // both refusals are reported
+  EXPECT_NE(reports.find("qqqq"), std::string::npos) << reports;
+  CRecordFile again;
+  again.Load("$\\rec\\limits.dat");
+  std::vector<std::string> names;
+  for (const auto& rec : again.records) names.push_back(rec.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"first", fits, "big", "neg", "last"}));
+  EXPECT_EQ(again.records.back().value, 7.0f);
+  EXPECT_EQ(again.records[2].value, 3e38f);
+  // A second round keeps the same file: nothing more is lost.
+  std::string saved = Read("limits.dat");
+  ASSERT_TRUE(again.Save());
+  EXPECT_EQ(Read("limits.dat"), saved);
+}
+
+// A save killed before its rename leaves a temporary file; the next start removes it.
+TEST(RecordFile, StartRemovesTemporariesOfKilledSaves) {
+  Write("t.dat", "[data]\na=1\n");
+  Write("t.dat.tmpAb12Cd", "half a save");
+  Write("t.dat.tmpxyz", "not ours: the suffix is too short");
+  Write("other.dat.tmpAb12Cd", "another file's");
+  CRecordFile r;
+  r.Load("$\\rec\\t.dat");
+  std::vector<std::string> left = TempFilesIn(Dir());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"other.dat.tmpAb12Cd", "t.dat.tmpxyz"}));
+  EXPECT_EQ(r.records.size(), 1u);
+}
+
+// A record file that is a symbolic link stays one: the file it points to gets the records.
+TEST(RecordFile, SaveThroughASymbolicLinkReplacesItsTarget) {
+  Write("real.dat", "[data]\nscore=1\n");
+  std::filesystem::remove(Dir() + "/link.dat");
+  std::filesystem::create_symlink("real.dat", Dir() + "/link.dat");
+  CRecordFile r;
+  r.Load("$\\rec\\link.dat");
+  ASSERT_EQ(r.records.size(), 1u);
+  r.records[0].value = 5.0f;
+  ASSERT_TRUE(r.Save());
+  EXPECT_TRUE(std::filesystem::is_symlink(Dir() + "/link.dat"));
+  EXPECT_EQ(Read("real.dat"), "[data]\nscore=5.000000\n");
 }
