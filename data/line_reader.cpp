@@ -12,7 +12,7 @@ constexpr std::size_t kLongestPending = cfg::kMaxLine + 1;
 }  // namespace
 
 LineReader::LineReader(std::string_view path) : file_(platform::OpenRegularFile(path)) {
-  if (file_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  if (file_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 
 void LineReader::Fill() {
