@@ -10,6 +10,7 @@ void CRecordFile::Load(std::string_view filePath) {
   // A save killed half-way leaves its temporary file; the record file itself is whole.
   platform::RemoveStaleTemporaries(paths::Resolve(path));
   ConfigFile file = cfg::OpenDataFile(filePath);
+  foreignLink = platform::IsSymbolicLink(paths::Resolve(path)) && file.FindSection("data") == -1;
   std::vector<std::string> lines = file.SectionLines("data");
   records.assign(lines.size(), Record{});
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -23,6 +24,10 @@ void CRecordFile::Load(std::string_view filePath) {
 
 bool CRecordFile::Save() const {
   if (path.empty()) return true;
+  if (foreignLink) {
+    report::ObjectMessage(name, "record file not saved: " + path + " links to a file that holds no records");
+    return false;
+  }
   std::vector<std::string> lines{"[data]"};
   for (const Record& r : records) {
     if (r.name.empty()) continue;

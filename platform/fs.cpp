@@ -141,6 +141,11 @@ std::FILE* OpenFile(std::string_view enginePath, const char* mode) {
 
 bool FileExists(std::string_view enginePath) { return Exists(NativePath(enginePath)); }
 
+bool IsSymbolicLink(std::string_view enginePath) {
+  struct stat st;
+  return ::lstat(NativePath(enginePath).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 std::FILE* OpenRegularFile(std::string_view enginePath) {
   std::string native = NativePath(enginePath);
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is refused below.
@@ -224,6 +229,8 @@ void RemoveStaleTemporaries(std::string_view enginePath) {
 
 bool WriteFileAtomic(std::string_view enginePath, std::string_view data) {
   std::string target = WriteTarget(enginePath);
+  struct stat existing;
+  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
   std::string tmpl = target + std::string(kTempInfix) + std::string(kTempSuffixLength, 'X');
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return false;

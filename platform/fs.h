@@ -32,10 +32,12 @@ std::FILE* OpenRegularFile(std::string_view enginePath);
 // Reads a whole regular file of at most maxBytes; false (out empty) otherwise.
 bool ReadWholeFile(std::string_view enginePath, std::string& out, std::size_t maxBytes = 256u << 20);
 bool FileExists(std::string_view enginePath);
+bool IsSymbolicLink(std::string_view enginePath);
 // Writes data to a temporary file beside the target ("<name>.tmpXXXXXX"), flushes it and
 // renames it over the target, so a crash never leaves a half-written file. A target that
 // is a symbolic link keeps its link: the file it points to is replaced. False (old file
-// kept) on failure.
+// kept) on failure, and when the target is there but not a regular file (a device, FIFO
+// or folder is never replaced).
 bool WriteFileAtomic(std::string_view enginePath, std::string_view data);
 // Removes the temporary files that a killed WriteFileAtomic of this target left behind.
 void RemoveStaleTemporaries(std::string_view enginePath);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,4 +158,32 @@ TEST(RecordFile, SaveThroughASymbolicLinkReplacesItsTarget) {
   ASSERT_TRUE(r.Save());
   EXPECT_TRUE(std::filesystem::is_symlink(Dir() + "/link.dat"));
   EXPECT_EQ(Read("real.dat"), "[data]\nscore=5.000000\n");
+}
+
+// A link to a file that is not a record file (someone else's file, a device, a FIFO) is
+// never written through, nor replaced.
+TEST(RecordFile, LinksToForeignFilesAreNeverOverwritten) {
+  Write("notes.txt", "my own notes\n");
+  ASSERT_EQ(::mkfifo((Dir() + "/fifo").c_str(), 0644), 0);
+  for (const char* target : {"notes.txt", "fifo"}) {
+    SCOPED_TRACE(target);
+    std::filesystem::remove(Dir() + "/foreign.dat");
+    std::filesystem::create_symlink(target, Dir() + "/foreign.dat");
+    CRecordFile r;
+    r.Load("$\\rec\\foreign.dat");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(r.Save());
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir() + "/foreign.dat"));
+  }
+  EXPECT_EQ(Read("notes.txt"), "my own notes\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(Dir() + "/fifo"));
+  // Nor is a FIFO standing where the record file should be.
+  std::filesystem::remove(Dir() + "/foreign.dat");
+  std::filesystem::rename(Dir() + "/fifo", Dir() + "/foreign.dat");
+  CRecordFile r;
+  r.Load("$\\rec\\foreign.dat");
+  EXPECT_FALSE(r.Save());
+  EXPECT_TRUE(std::filesystem::is_fifo(Dir() + "/foreign.dat"));
+  std::filesystem::remove(Dir() + "/foreign.dat");
 }
