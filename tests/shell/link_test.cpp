@@ -59,12 +59,19 @@ TEST(DebugLink, ReportsGoToTheLinkWithTilde) {
 // A monitor that accepts and never reads: the queue stays bounded in every state (also
 // while a message is half written), and once the monitor reads again it learns how many
 // messages were lost.
-TEST(DebugLink, StalledMonitorKeepsTheQueueBounded) {
+// A link whose monitor has accepted the connection.
+class ConnectedLink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(listener.Listen(0));
+    s.Connect(listener.Port());
+    ASSERT_TRUE(listener.Accept(2000));
+  }
   platform::LinkListener listener;
-  ASSERT_TRUE(listener.Listen(0));
   platform::LinkSocket s;
-  s.Connect(listener.Port());
-  ASSERT_TRUE(listener.Accept(2000));
+};
+
+TEST_F(ConnectedLink, StalledMonitorKeepsTheQueueBounded) {
   const std::string message = std::string(70, 'm') + "~";
   const int total = 300000;  // 21 MB, far more than the socket buffers hold
   std::size_t most = 0;
@@ -90,12 +97,7 @@ TEST(DebugLink, StalledMonitorKeepsTheQueueBounded) {
 }
 
 // The messages of one step leave in a few large writes, not one system call each.
-TEST(DebugLink, ManyMessagesLeaveInFewWrites) {
-  platform::LinkListener listener;
-  ASSERT_TRUE(listener.Listen(0));
-  platform::LinkSocket s;
-  s.Connect(listener.Port());
-  ASSERT_TRUE(listener.Accept(2000));
+TEST_F(ConnectedLink, ManyMessagesLeaveInFewWrites) {
   s.Pump();
   std::size_t before = s.SendCalls();
   std::string expected;
