@@ -82,13 +82,13 @@ case "${1:-}" in
     name=${2:?usage: $0 fuzz NAME [SECONDS]}
     seconds=${3:-600}
     fuzz_tree
-    dict=(); [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
+    dict=(); [ -f "fuzz/$name.dict" ] && dict=(-dict="$PWD/fuzz/$name.dict")
     mkdir -p "build/fuzz/fuzz/found/$name" build/fuzz/fuzz/crashes
     # New inputs collect in build/fuzz/fuzz/found/NAME; a crash is written to
     # build/fuzz/fuzz/crashes/ (copy it into fuzz/corpus/NAME/ once fixed).
     exec "build/fuzz/bin/${name}_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="build/fuzz/fuzz/crashes/$name-" "${dict[@]}" \
-      "build/fuzz/fuzz/found/$name" "fuzz/corpus/$name"
+      -print_final_stats=1 -artifact_prefix="$PWD/build/fuzz/fuzz/crashes/$name-" "${dict[@]}" \
+      "$PWD/build/fuzz/fuzz/found/$name" "$PWD/fuzz/corpus/$name"
     ;;
   *)
     echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS]" >&2

@@ -7,6 +7,7 @@
 #include "fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::KeepWorkingDirectory keep;
   std::string path = fuzz::WriteInput("input.txt", data, size);
   ConfigFile file(path);
   for (const std::string& line : file.lines)

@@ -9,6 +9,7 @@
 #include "fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::KeepWorkingDirectory keep;
   fuzz::WriteInput("Record.dat", data, size);
   CRecordFile first;
   first.Load("$\\Record.dat");

@@ -13,6 +13,7 @@
 #include "script/host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::KeepWorkingDirectory keep;
   static const bool ready = [] {
     fuzz::ScratchRoot();
     expr::SetErrorSink([](std::string_view) {});

@@ -1,6 +1,7 @@
 // Helpers shared by the fuzz targets: quiet reports and a scratch game root into which
 // an input is written as the file a loader opens.
 #pragma once
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -30,6 +31,24 @@ inline const std::string& ScratchRoot() {
   }();
   return root;
 }
+
+// Loaders make their data file's folder current; libFuzzer reads its corpus by relative
+// paths. Hold one of these while a loader runs to come back afterwards.
+class KeepWorkingDirectory {
+ public:
+  KeepWorkingDirectory() : fd_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~KeepWorkingDirectory() {
+    if (fd_ >= 0) {
+      if (::fchdir(fd_) != 0) std::abort();
+      ::close(fd_);
+    }
+  }
+  KeepWorkingDirectory(const KeepWorkingDirectory&) = delete;
+  KeepWorkingDirectory& operator=(const KeepWorkingDirectory&) = delete;
+
+ private:
+  int fd_;
+};
 
 // Writes the input as <root>/<name> and returns that native path.
 inline std::string WriteInput(const std::string& name, const std::uint8_t* data, std::size_t size) {
