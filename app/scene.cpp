@@ -50,6 +50,33 @@ void Scene::Stop() {
   billboards.Release();  // as Scene.ReleaseObject3DBB
 }
 
+void Scene::Release() {
+  Stop();
+  shadow.Release();
+  selectionBox.Release();
+  textBoxes.Release();
+  fog.Release();
+  lights.Release();
+  camera.Release();
+  damageFields.Release();
+  weapons.Release();
+  side2.Release();
+  side1.Release();
+  features.Release();
+  sky.object.Release();
+  sky.objectSet = false;
+  terrain.Release();
+  overlays.Release();
+  stripes.Release();
+  sui.Release();
+  animations.Release();
+  weaponData.Release();
+  unitData.Release();
+  featureData.Release();
+  billboards.Release();
+  object3DData.Release();
+}
+
 void Scene::ClearObjects() {
   side1.Clear();
   side2.Clear();
@@ -63,9 +90,9 @@ void Scene::Update() {
   if (!logicPaused) {
     // The scene script acts on whatever records and objects were made current last.
     task.Tick();
-    camera.Update();
+    camera.Step();
     lights.Step();
-    fog.Update();
+    fog.Step();
     terrain.Step();
     if (sky.enabled) {
       sky.position.Step();

@@ -41,9 +41,7 @@ constexpr std::size_t kMaxFileMemory = 64u << 20;
 // False, after the read-failure report, when the file cannot be read.
 bool ForEachLine(std::string_view path, const std::function<void(const std::string&)>& fn);
 
-std::string LowerCase(std::string_view s);
 std::string Trim(std::string_view s);
-bool EqualNoCase(std::string_view a, std::string_view b);
 std::string IntToText(std::int32_t v);
 std::string FloatToText(float v);
 std::int32_t LeadingInt(std::string_view s);   // C atoi rule

@@ -1,0 +1,16 @@
+#include "app/bind.h"
+
+#include "app/frame.h"
+#include "app/scene.h"
+#include "render/script_api.h"
+#include "world/binding.h"
+
+void BindSubsystems(Frame& frame, Scene& scene) {
+  render::Bind({.camera = &scene.camera, .fog = &scene.fog});
+  world::Bind({.border = &scene.border, .player = &frame.player});
+}
+
+void UnbindSubsystems() {
+  render::Bind({});
+  world::Bind({});
+}
