@@ -22,7 +22,6 @@ float g_var = 2.0f;
 
 void SetUp() {
   fuzz::ScratchRoot();
-  expr::SetErrorSink([](std::string_view) {});
   expr::RegisterFunction("Sum", &Sum);
   expr::RegisterFunction("sin", &Sine);
   expr::RegisterConstant("Two", 1, 2.0f, "2");

@@ -9,14 +9,12 @@
 
 #include "fuzz/support.h"
 #include "script/compiler.h"
-#include "script/expr/error_sink.h"
 #include "script/host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::KeepWorkingDirectory keep;
   static const bool ready = [] {
     fuzz::ScratchRoot();
-    expr::SetErrorSink([](std::string_view) {});
     script_host::RegisterApi();
     return true;
   }();

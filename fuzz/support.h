@@ -1,4 +1,4 @@
-// Helpers shared by the fuzz targets: quiet reports and a scratch game root into which
+// Helpers shared by the fuzz targets: reports silenced and a scratch game root into which
 // an input is written as the file a loader opens.
 #pragma once
 #include <fcntl.h>
@@ -11,16 +11,16 @@
 #include <fstream>
 #include <string>
 
-#include "platform/dialog.h"
 #include "shell/paths.h"
+#include "shell/report.h"
 
 namespace fuzz {
 
-// A game root made once per process, reports silenced. In memory (/dev/shm) where there
+// A game root made once per process; reports go nowhere. In memory (/dev/shm) where there
 // is one: loaders that save flush to disk, which would slow fuzzing a hundredfold.
 inline const std::string& ScratchRoot() {
   static const std::string root = [] {
-    platform::SetDialogMode(platform::DialogMode::Silent);
+    report::SetSink([](report::Kind, std::string_view) {});  // millions of bad inputs
     const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
     std::string tmpl = std::string(base) + "/orvane-fuzz-XXXXXX";
     if (!::mkdtemp(tmpl.data())) std::abort();

@@ -16,7 +16,6 @@ void SetDialogMode(DialogMode mode) { g_mode = mode; }
 DialogMode GetDialogMode() { return g_mode; }
 
 void ShowMessageBox(std::string_view text, std::string_view caption) {
-  if (g_mode == DialogMode::Silent) return;
   std::string t = GbkToUtf8(text), c = GbkToUtf8(caption);
   if (g_mode == DialogMode::Window &&
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), nullptr) == 0)

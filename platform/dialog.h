@@ -7,7 +7,6 @@ namespace platform {
 enum class DialogMode {
   Window,  // a modal box that waits for OK
   Stderr,  // caption and text written to standard error in UTF-8 (--no-dialogs, headless)
-  Silent,  // dropped (fuzz targets feed millions of bad inputs)
 };
 void SetDialogMode(DialogMode mode);
 DialogMode GetDialogMode();

@@ -114,11 +114,12 @@ TEST(RecordFile, RecordsAtTheLineLimitSurviveSaveAndReload) {
   CRecordFile r;
   r.Load("$\\rec\\limits.dat");
   ASSERT_EQ(r.records.size(), 7u);
-  testing::internal::CaptureStderr();
+  script_test::Reset();
   ASSERT_TRUE(r.Save());
-  std::string reports = testing::internal::GetCapturedStderr();
-  EXPECT_NE(reports.find("mmmm"), std::string::npos) << reports;  // both refusals are reported
-  EXPECT_NE(reports.find("qqqq"), std::string::npos) << reports;
+  const auto& reports = script_test::Errors();  // both refusals are reported
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[0].find("mmmm"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[1].find("qqqq"), std::string::npos) << reports[1];
   CRecordFile again;
   again.Load("$\\rec\\limits.dat");
   std::vector<std::string> names;
@@ -171,9 +172,9 @@ TEST(RecordFile, LinksToForeignFilesAreNeverOverwritten) {
     std::filesystem::create_symlink(target, Dir() + "/foreign.dat");
     CRecordFile r;
     r.Load("$\\rec\\foreign.dat");
-    testing::internal::CaptureStderr();
+    script_test::Reset();
     EXPECT_FALSE(r.Save());
-    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(script_test::Errors().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_symlink(Dir() + "/foreign.dat"));
   }
   EXPECT_EQ(Read("notes.txt"), "my own notes\n");
