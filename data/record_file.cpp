@@ -7,10 +7,10 @@
 
 void CRecordFile::Load(std::string_view filePath) {
   path = filePath;
-  // A save killed half-way leaves its temporary file; the record file itself is whole.
-  platform::RemoveStaleTemporaries(paths::Resolve(path));
   ConfigFile file = cfg::OpenDataFile(filePath);
   foreignLink = platform::IsSymbolicLink(paths::Resolve(path)) && file.FindSection("data") == -1;
+  // A save killed half-way leaves its temporary file; the record file itself is whole.
+  if (!foreignLink) platform::RemoveStaleTemporaries(paths::Resolve(path));
   std::vector<std::string> lines = file.SectionLines("data");
   records.assign(lines.size(), Record{});
   for (std::size_t i = 0; i < lines.size(); ++i) {
