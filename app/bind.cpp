@@ -3,14 +3,20 @@
 #include "app/frame.h"
 #include "app/scene.h"
 #include "render/script_api.h"
+#include "scenefx/script_api.h"
+#include "terrain/script_api.h"
 #include "world/binding.h"
 
 void BindSubsystems(Frame& frame, Scene& scene) {
   render::Bind({.camera = &scene.camera, .fog = &scene.fog});
   world::Bind({.border = &scene.border, .player = &frame.player});
+  terrain::Bind({.terrain = &scene.terrain});
+  scenefx::Bind({.textBox = &scene.textBoxes, .shadow = &scene.shadow});
 }
 
 void UnbindSubsystems() {
   render::Bind({});
   world::Bind({});
+  terrain::Bind({});
+  scenefx::Bind({});
 }
