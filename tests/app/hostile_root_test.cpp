@@ -24,6 +24,7 @@ TEST(HostileRoot, StartUpFilesThatAreDevicesOrFifosAreRefused) {
       SCOPED_TRACE(std::string(file) + (fifo ? " as a FIFO" : " as /dev/zero"));
       TempRoot root;
       root.Write("Global/Settings.txt", "Resolution=640*480\n");
+      root.Write("Global/GameMain.script", "[OnStart]\nReportMsg(\"started\")\n");
       std::string path = root.Path() + "/Global/" + file;
       std::filesystem::remove(path);
       if (fifo)
@@ -31,7 +32,12 @@ TEST(HostileRoot, StartUpFilesThatAreDevicesOrFifosAreRefused) {
       else
         std::filesystem::create_symlink("/dev/zero", path);
       GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "5"}, {}, 20000);
-      EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+      // Without its main script what the run ends with is not this test's business; it
+      // must end (-1 means killed after the timeout).
+      if (std::string(file) == "GameMain.script")
+        EXPECT_NE(run.exitCode, -1) << run.stderrText;
+      else
+        EXPECT_EQ(run.exitCode, 0) << run.stderrText;
       bool reported = false;
       for (const std::string& m : run.messages)
         if (m.rfind(kReadFailed, 0) == 0 && m.find(file) != std::string::npos) reported = true;
