@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One entry point for players and developers on Debian 12:
 #   ./build.sh run    install what is missing, build in release mode, start the demo game
-#   ./build.sh test   install what is missing, build, run every test (plain and sanitizer builds)
+#   ./build.sh test   install what is missing, build, run every test (plain and sanitizer
+#                     builds, then a short run of every fuzz target)
+#   ./build.sh fuzz NAME [SECONDS]   fuzz one target (fuzz/NAME_fuzz.cpp) for longer (default 600 s)
 # Both are idempotent: a second run installs nothing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,6 +17,8 @@ PACKAGES=(
   xvfb xauth
 )
 BENCH_PACKAGES=(lua5.4 liblua5.4-dev libmuparser-dev)
+# libFuzzer comes with clang's runtime; the fuzz tree is optional and built apart.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -40,6 +44,17 @@ configure() {  # dir, extra cmake args...
 
 JOBS=$(nproc)
 
+# The fuzz targets: a clang tree of its own, so a missing clang never breaks the others.
+fuzz_tree() {
+  if ! install_missing "${FUZZ_PACKAGES[@]}" || ! command -v clang++ >/dev/null; then
+    echo "clang is not available: the fuzz targets are skipped" >&2
+    return 1
+  fi
+  configure build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DORVANE_FUZZ=ON -DORVANE_TESTS=OFF -DORVANE_SETTINGS_TOOL=OFF
+  cmake --build build/fuzz -j"$JOBS" --target fuzzers
+}
+
 case "${1:-}" in
   run)
     shift
@@ -59,9 +74,24 @@ case "${1:-}" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     (cd build/asan && ctest --output-on-failure -j"$JOBS" --timeout 600)
+    if fuzz_tree; then
+      (cd build/fuzz && ctest --output-on-failure --timeout 600)
+    fi
+    ;;
+  fuzz)
+    name=${2:?usage: $0 fuzz NAME [SECONDS]}
+    seconds=${3:-600}
+    fuzz_tree
+    dict=(); [ -f "fuzz/$name.dict" ] && dict=(-dict="$PWD/fuzz/$name.dict")
+    mkdir -p "build/fuzz/fuzz/found/$name" build/fuzz/fuzz/crashes
+    # New inputs collect in build/fuzz/fuzz/found/NAME; a crash is written to
+    # build/fuzz/fuzz/crashes/ (copy it into fuzz/corpus/NAME/ once fixed).
+    exec "build/fuzz/bin/${name}_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$PWD/build/fuzz/fuzz/crashes/$name-" "${dict[@]}" \
+      "$PWD/build/fuzz/fuzz/found/$name" "$PWD/fuzz/corpus/$name"
     ;;
   *)
-    echo "usage: $0 run [game options] | test" >&2
+    echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS]" >&2
     exit 2
     ;;
 esac

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "data/line_reader.h"
 #include "shell/paths.h"
 #include "shell/report.h"
 #include "platform/fs.h"
@@ -34,23 +35,18 @@ void ConfigFile::Open(std::string_view p) {
   sectionStart = 0;
   sectionEnd = 0;
   if (p.empty()) return;
-  std::string data;
-  if (!platform::ReadWholeFile(p, data)) {
-    report::GlobalMessage(std::string(kReadFailed) + path);
-    return;
+  LineReader reader(p);
+  std::size_t cost = 0;
+  std::string line;
+  while (reader.Opened() && reader.Next(line)) {
+    cost += line.size() + sizeof(std::string);
+    if (cost > cfg::kMaxFileMemory) {
+      lines = {};
+      break;
+    }
+    lines.push_back(line);
   }
-  std::size_t pos = 0;
-  if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;  // an editor's UTF-8 mark is not a key
-  while (pos < data.size()) {
-    std::size_t nl = data.find('\n', pos);
-    std::size_t end = nl == std::string::npos ? data.size() : nl;
-    std::size_t len = end - pos;
-    if (len > 0 && data[end - 1] == '\r') --len;
-    if (len > cfg::kMaxLine) break;  // an over-long line ends the file, silently
-    lines.emplace_back(data, pos, len);
-    if (nl == std::string::npos) break;
-    pos = nl + 1;
-  }
+  if (!reader.Opened() || cost > cfg::kMaxFileMemory) report::GlobalMessage(std::string(kReadFailed) + path);
 }
 
 int ConfigFile::FindSection(std::string_view name) const {
@@ -237,6 +233,17 @@ std::uint32_t HexValue(std::string_view text) {
     v = v * 16 + d;
   }
   return v;
+}
+
+bool ForEachLine(std::string_view path, const std::function<void(const std::string&)>& fn) {
+  LineReader reader(path);
+  if (!reader.Opened()) {
+    report::GlobalMessage(std::string(kReadFailed) + std::string(path));
+    return false;
+  }
+  std::string line;
+  while (reader.Next(line)) fn(line);
+  return true;
 }
 
 ConfigFile OpenDataFile(std::string_view path) {

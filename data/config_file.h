@@ -1,6 +1,7 @@
 // ConfigFile: the reader of every section/key=value text file of the game.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +9,9 @@
 class ConfigFile {
  public:
   ConfigFile() = default;
-  // Reads every line at once; an empty path gives an empty reader and no report.
+  // Reads the lines up to the first over-long one; an empty path gives an empty reader
+  // and no report. A file that is not a regular file, or whose lines would take more
+  // than kMaxFileMemory, gives an empty reader and the read-failure report.
   explicit ConfigFile(std::string_view path) { Open(path); }
   void Open(std::string_view path);
 
@@ -31,6 +34,12 @@ class ConfigFile {
 namespace cfg {
 
 constexpr std::size_t kMaxLine = 511;
+// What the lines of one file may cost in memory (text plus bookkeeping per line).
+constexpr std::size_t kMaxFileMemory = 64u << 20;
+
+// Calls fn with every line of a file as the reader sees it, holding one line at a time.
+// False, after the read-failure report, when the file cannot be read.
+bool ForEachLine(std::string_view path, const std::function<void(const std::string&)>& fn);
 
 std::string Trim(std::string_view s);
 std::string IntToText(std::int32_t v);

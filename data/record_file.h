@@ -22,4 +22,7 @@ class CRecordFile {
   std::string name = "CRecordFile";
   std::vector<Record> records;
   std::string path;  // as given to Load, unresolved
+  // The file was a symbolic link to something that is not a record file: saving would
+  // overwrite a file of someone else's, so it is refused.
+  bool foreignLink = false;
 };

@@ -1,5 +1,6 @@
 // Height images: any bytes decoded as a height image, and a grid that decodes built into
 // block meshes of a few resolutions and sampled across.
+// fuzz-deps: orvane_terrain
 #include <cstddef>
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 // The script check (orvane --check) on arbitrary script text: every function compiled
 // whatever errors come before, findings collected, nothing shown. Must never crash,
 // hang or leak, whatever the text.
+// fuzz-deps: orvane_script
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -2,6 +2,7 @@
 // under a view box, with the ground height asked around the strip. Block files named in
 // the input are looked up in a scratch folder holding one small height image, "h.bmp";
 // the target makes that folder current, so give libFuzzer absolute corpus paths.
+// fuzz-deps: orvane_terrain
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

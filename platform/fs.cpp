@@ -135,21 +135,97 @@ std::FILE* OpenFile(std::string_view enginePath, const char* mode) {
 
 bool FileExists(std::string_view enginePath) { return Exists(NativePath(enginePath)); }
 
-bool ReadWholeFile(std::string_view enginePath, std::string& out) {
-  std::FILE* f = OpenFile(enginePath, "rb");
-  if (!f) return false;
+bool IsSymbolicLink(std::string_view enginePath) {
+  struct stat st;
+  return ::lstat(NativePath(enginePath).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::FILE* OpenRegularFile(std::string_view enginePath) {
+  std::string native = NativePath(enginePath);
+  // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is refused below.
+  int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
+
+bool ReadWholeFile(std::string_view enginePath, std::string& out, std::size_t maxBytes) {
   out.clear();
+  std::FILE* f = OpenRegularFile(enginePath);
+  if (!f) return false;
   char buf[65536];
   std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);
+  bool ok = true;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (out.size() + n > maxBytes) {
+      ok = false;
+      break;
+    }
+    out.append(buf, n);
+  }
+  if (std::ferror(f)) ok = false;
   std::fclose(f);
+  if (!ok) out.clear();
   return ok;
 }
 
-bool WriteFileAtomic(std::string_view enginePath, std::string_view data) {
+namespace {
+
+constexpr std::string_view kTempInfix = ".tmp";
+constexpr std::size_t kTempSuffixLength = 6;  // mkstemp's XXXXXX
+
+// A symbolic link stands for the file it points to.
+std::string WriteTarget(std::string_view enginePath) {
   std::string target = NativePath(enginePath);
-  std::string tmpl = target + ".tmpXXXXXX";
+  struct stat st;
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+  char resolved[PATH_MAX];
+  return ::realpath(target.c_str(), resolved) ? std::string(resolved) : target;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(std::string_view enginePath) {
+  std::string target = WriteTarget(enginePath);
+  std::string dir = DirectoryOf(target);
+  std::string prefix = target.substr(target.rfind('/') + 1) + std::string(kTempInfix);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name.size() == prefix.size() + kTempSuffixLength && name.substr(0, prefix.size()) == prefix)
+      stale.emplace_back(name);
+  }
+  ::closedir(d);
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  for (const std::string& name : stale) {
+    struct stat st;
+    // Only plain files: a folder or link of that name is not ours.
+    if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(dfd, name.c_str(), 0);
+  }
+  ::close(dfd);
+}
+
+bool WriteFileAtomic(std::string_view enginePath, std::string_view data) {
+  std::string target = WriteTarget(enginePath);
+  struct stat existing;
+  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
+  std::string tmpl = target + std::string(kTempInfix) + std::string(kTempSuffixLength, 'X');
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return false;
   const char* p = data.data();
@@ -177,9 +253,7 @@ bool WriteFileAtomic(std::string_view enginePath, std::string_view data) {
     ::unlink(tmpl.c_str());
     return false;
   }
-  std::size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int dfd = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);

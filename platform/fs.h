@@ -25,11 +25,22 @@ std::vector<std::string> ScanCurrentDirectory(std::string_view pattern);
 
 // fopen on an engine path.
 std::FILE* OpenFile(std::string_view enginePath, const char* mode);
-bool ReadWholeFile(std::string_view enginePath, std::string& out);
+// Opens an engine path for binary reading only when it is a regular file (symbolic links
+// followed): a FIFO, a device such as /dev/zero or a folder gives nullptr, and opening
+// never waits for a writer.
+std::FILE* OpenRegularFile(std::string_view enginePath);
+// Reads a whole regular file of at most maxBytes; false (out empty) otherwise.
+bool ReadWholeFile(std::string_view enginePath, std::string& out, std::size_t maxBytes = 256u << 20);
 bool FileExists(std::string_view enginePath);
-// Writes data to a temporary file beside the target, flushes it and renames it over
-// the target, so a crash never leaves a half-written file. False (old file kept) on failure.
+bool IsSymbolicLink(std::string_view enginePath);
+// Writes data to a temporary file beside the target ("<name>.tmpXXXXXX"), flushes it and
+// renames it over the target, so a crash never leaves a half-written file. A target that
+// is a symbolic link keeps its link: the file it points to is replaced. False (old file
+// kept) on failure, and when the target is there but not a regular file (a device, FIFO
+// or folder is never replaced).
 bool WriteFileAtomic(std::string_view enginePath, std::string_view data);
+// Removes the temporary files that a killed WriteFileAtomic of this target left behind.
+void RemoveStaleTemporaries(std::string_view enginePath);
 
 // '*' and '?' wildcard match, ASCII case ignored.
 bool WildcardMatch(std::string_view pattern, std::string_view name);

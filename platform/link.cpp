@@ -12,8 +12,8 @@
 
 namespace platform {
 namespace {
-// Messages kept while the monitor connection is pending; older ones are dropped first.
-constexpr std::size_t kMaxQueuedBytes = 1 << 20;
+// Queued bytes that make Send write at once instead of waiting for the next Pump.
+constexpr std::size_t kBatchBytes = 64 * 1024;
 }
 
 LinkSocket::~LinkSocket() {
@@ -28,7 +28,7 @@ void LinkSocket::Flush(int timeoutMs) {
   // missing one was refused at connect, so this only waits on a live but slow reader.
   for (int waited = 0; waited < timeoutMs; waited += 10) {
     Pump();
-    if (queue_.empty() || state_ == State::Down || state_ == State::Idle) return;
+    if (QueuedBytes() == 0 || state_ == State::Down || state_ == State::Idle) return;
     pollfd p{fd_, POLLOUT, 0};
     ::poll(&p, 1, 10);
   }
@@ -63,49 +63,58 @@ void LinkSocket::CheckPending() {
   socklen_t len = sizeof err;
   ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len);
   state_ = err == 0 ? State::Up : State::Down;
-  if (state_ == State::Down) {
-    queue_.clear();
-    queuedBytes_ = 0;
-  }
+  if (state_ == State::Down) Clear();
+}
+
+void LinkSocket::Clear() {
+  out_ = std::string();
+  sent_ = 0;
+  dropped_ = 0;
 }
 
 bool LinkSocket::WriteSome() {
-  while (!queue_.empty()) {
-    const std::string& m = queue_.front();
-    ssize_t w = ::send(fd_, m.data() + headSent_, m.size() - headSent_, MSG_NOSIGNAL);
+  while (sent_ < out_.size()) {
+    ++sendCalls_;
+    ssize_t w = ::send(fd_, out_.data() + sent_, out_.size() - sent_, MSG_NOSIGNAL);
     if (w < 0) {
       if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) break;
       state_ = State::Down;  // monitor went away; the game goes on without it
-      queue_.clear();
-      queuedBytes_ = 0;
+      Clear();
       return false;
     }
-    headSent_ += static_cast<std::size_t>(w);
-    if (headSent_ == m.size()) {
-      queuedBytes_ -= m.size();
-      queue_.pop_front();
-      headSent_ = 0;
-    }
+    sent_ += static_cast<std::size_t>(w);
+  }
+  if (sent_ == out_.size()) {
+    out_.clear();
+    sent_ = 0;
+  } else if (sent_ >= kBatchBytes && sent_ * 2 >= out_.size()) {
+    out_.erase(0, sent_);  // keep the buffer from creeping forward
+    sent_ = 0;
   }
   return true;
 }
 
 void LinkSocket::Pump() {
   if (state_ == State::Pending) CheckPending();
-  if (state_ == State::Up) WriteSome();
+  if (state_ != State::Up) return;
+  if (!WriteSome()) return;
+  if (QueuedBytes() == 0 && dropped_ > 0) {
+    out_ = "debug link: " + std::to_string(dropped_) + " messages dropped~";
+    dropped_ = 0;
+    WriteSome();
+  }
 }
 
 void LinkSocket::Send(std::string_view bytes) {
   if (state_ == State::Idle || state_ == State::Down) return;
-  queue_.emplace_back(bytes);
-  queuedBytes_ += bytes.size();
-  // Bound the queue; never drop the message whose head is partly sent.
-  while (queuedBytes_ > kMaxQueuedBytes && queue_.size() > 1 && headSent_ == 0) {
-    queuedBytes_ -= queue_.front().size();
-    queue_.pop_front();
+  // The newest message is the one dropped: the oldest may be partly sent already.
+  if (QueuedBytes() + bytes.size() > kMaxQueuedBytes) {
+    ++dropped_;
+    return;
   }
-  Pump();
+  out_.append(bytes);
+  if (QueuedBytes() >= kBatchBytes) Pump();
 }
 
 }  // namespace platform

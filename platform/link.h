@@ -1,7 +1,6 @@
 // A non-blocking TCP client that only sends: the debug link to a local monitor.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -16,14 +15,24 @@ class LinkSocket {
 
   // Starts a connection to 127.0.0.1:port and returns at once.
   void Connect(std::uint16_t port);
-  // Sends bytes as one unit. While the connection is pending they are queued (bounded);
-  // once it is up the queue is flushed first. A refused or dropped connection drops them.
+  // Queues bytes as one unit; they leave with the next Pump (or at once when a batch has
+  // filled up), many messages to one send call. The queue is bounded whatever the
+  // monitor does: a message that does not fit is dropped and counted, and once the
+  // queue has drained a message tells the monitor how many were lost. A refused or
+  // dropped connection drops everything.
   void Send(std::string_view bytes);
-  // Flushes what the socket takes now; never blocks.
+  // Writes what the socket takes now; never blocks.
   void Pump();
   // Waits up to timeoutMs for the queue to leave a live connection (used at exit).
   void Flush(int timeoutMs);
   bool Connected() const { return state_ == State::Up; }
+  std::size_t QueuedBytes() const { return out_.size() - sent_; }
+  // Messages dropped since the last drop notice went out.
+  std::size_t Dropped() const { return dropped_; }
+  // send() calls made so far.
+  std::size_t SendCalls() const { return sendCalls_; }
+
+  static constexpr std::size_t kMaxQueuedBytes = 1 << 20;
 
  private:
   enum class State { Idle, Pending, Up, Down };
@@ -32,9 +41,12 @@ class LinkSocket {
 
   int fd_ = -1;
   State state_ = State::Idle;
-  std::deque<std::string> queue_;
-  std::size_t queuedBytes_ = 0;
-  std::size_t headSent_ = 0;  // bytes of queue_.front() already written
+  void Clear();
+
+  std::string out_;        // queued messages back to back
+  std::size_t sent_ = 0;   // bytes of out_ already written
+  std::size_t dropped_ = 0;
+  std::size_t sendCalls_ = 0;
 };
 
 }  // namespace platform

@@ -14,29 +14,31 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 }  // namespace
 
-void RegisterConstantLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    std::size_t sep = line.find(":=");
-    std::size_t sepLength = 2;
-    if (sep == std::string::npos) {
-      sep = line.find('=');
-      sepLength = 1;
-    }
-    if (sep == std::string::npos) continue;
-    std::string_view name(line.data(), sep);
-    name = TrimBlanks(name.substr(0, name.find("//")));
-    std::string value = cfg::Trim(std::string_view(line).substr(sep + sepLength));
-    if (name.empty() || value.empty()) continue;
-    if (expr::IsNumberText(value))
-      expr::RegisterConstant(name, 1, expr::NumberFromText(value), value);
-    else
-      expr::RegisterConstant(name, 2, 0.0f, value);
+void RegisterConstantLine(const std::string& line) {
+  std::size_t sep = line.find(":=");
+  std::size_t sepLength = 2;
+  if (sep == std::string::npos) {
+    sep = line.find('=');
+    sepLength = 1;
   }
+  if (sep == std::string::npos) return;
+  std::string_view name(line.data(), sep);
+  name = TrimBlanks(name.substr(0, name.find("//")));
+  std::string value = cfg::Trim(std::string_view(line).substr(sep + sepLength));
+  if (name.empty() || value.empty()) return;
+  if (expr::IsNumberText(value))
+    expr::RegisterConstant(name, 1, expr::NumberFromText(value), value);
+  else
+    expr::RegisterConstant(name, 2, 0.0f, value);
+}
+
+void RegisterConstantLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) RegisterConstantLine(line);
 }
 
 void ReadConstantsFile() {
   paths::ChangeDirectory("$\\global");
-  RegisterConstantLines(ConfigFile("Definitions.txt").lines);
+  cfg::ForEachLine("Definitions.txt", RegisterConstantLine);
 }
 
 }  // namespace script

@@ -1,5 +1,12 @@
-// Saving replaces several files as one step: a crash or a full disk must never leave a
-// half-written settings file behind.
+// Saving replaces several files as one step: a crash, a kill or a full disk must never
+// leave a half-written file behind, nor one file new and the other old.
+//
+// The steps: every file is written to a temporary file beside its target
+// (".<name>.XXXXXX") and flushed; then a journal naming each temporary file and its
+// target is committed beside the first file; then the temporaries are renamed over
+// their targets and the journal is removed. RecoverInterruptedWrite, run before the
+// files are read, finishes the renames of a committed journal and removes temporaries
+// that no committed journal names, so an interrupted save is either all done or undone.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,8 +16,16 @@ struct FileWrite {
   std::string data;
 };
 
-// Writes every file to a temporary file beside its target and flushes it to disk; only
-// when all of them are written are they renamed over their targets. On failure the
-// temporary files are removed, the old files are kept, and the result names the file
-// and the reason. Success returns "".
+// On failure the temporary files are removed, the old files are kept, and the result
+// names the file and the reason. Success returns "". A target that is a symbolic link
+// stays one: the file it points to is replaced.
 std::string WriteFilesAtomically(const std::vector<FileWrite>& files);
+
+// Finishes or undoes an interrupted WriteFilesAtomically of these targets (the same
+// paths, the first one deciding where the journal lives). "" or what failed.
+std::string RecoverInterruptedWrite(const std::vector<std::string>& targets);
+
+// Tests stop a save after each step (the hook may end the process): 1..n temporaries
+// written, then the journal committed, then each rename, then the journal removed.
+using AtomicWriteStepHook = void (*)(int step);
+void SetAtomicWriteStepHook(AtomicWriteStepHook hook);

@@ -1,9 +1,16 @@
 #include "line_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+
+namespace {
+// Far beyond any settings file; a bigger one is not ours to rewrite.
+constexpr off_t kMaxFileBytes = 16 << 20;
+}  // namespace
 
 LineFile SplitLines(std::string_view data) {
   LineFile file;
@@ -38,28 +45,34 @@ std::string JoinLines(const LineFile& file) {
 ReadStatus ReadLineFile(const std::string& path, LineFile& out, std::string& error) {
   out.lines.clear();
   error.clear();
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
-  if (!f) {
+  // O_NONBLOCK: a FIFO must not wait for a writer; it is refused below like a device.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
     if (errno == ENOENT) return ReadStatus::missing;
     error = std::strerror(errno);
     return ReadStatus::unreadable;
   }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
+    error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : !S_ISREG(st.st_mode) ? "not a regular file" : "file too large";
+    ::close(fd);
+    return ReadStatus::unreadable;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::string data;
   char buffer[16384];
   for (;;) {
-    std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
-    data.append(buffer, n);
-    if (n == sizeof buffer) continue;
-    // fopen succeeds on a directory; the read is where it fails.
-    if (std::ferror(f.get())) {
-      error = std::strerror(errno);
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || data.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
+      error = n < 0 ? std::strerror(errno) : "file too large";
+      ::close(fd);
       return ReadStatus::unreadable;
     }
-    break;
+    if (n == 0) break;
+    data.append(buffer, static_cast<std::size_t>(n));
   }
+  ::close(fd);
   out = SplitLines(data);
   return ReadStatus::ok;
 }

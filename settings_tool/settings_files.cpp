@@ -18,6 +18,8 @@ SettingsFiles LoadSettingsFiles(const std::string& root, SettingsValues& values)
   std::string global = FindNoCase(root, "Global");
   files.settingsPath = FindNoCase(global, "Settings.txt");
   files.definitionsPath = FindNoCase(global, "Definitions.txt");
+  // A save that was interrupted is finished (or undone) before anything is read.
+  files.readError = RecoverInterruptedWrite({files.settingsPath, files.definitionsPath});
   ReadOne(files.settingsPath, files.settings, files.settingsStatus, files.readError);
   ReadOne(files.definitionsPath, files.definitions, files.definitionsStatus, files.readError);
   ReadSettingsLines(files.settings, values);

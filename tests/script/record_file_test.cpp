@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -82,4 +84,107 @@ TEST(RecordFile, KillDuringSaveKeepsAWholeFile) {
     std::string now = Read("k.dat");
     EXPECT_TRUE(now == one || now == two) << now.size();
   }
+  // The next start finds no litter of the killed saves.
+  CRecordFile next;
+  next.Load("$\\rec\\k.dat");
+  for (const auto& e : std::filesystem::directory_iterator(Dir()))
+    EXPECT_EQ(e.path().filename().string().rfind("k.dat.tmp", 0), std::string::npos) << e.path();
+}
+
+namespace {
+
+std::vector<std::string> TempFilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().find(".tmp") != std::string::npos &&
+        e.path().filename().string().rfind("k.dat", 0) != 0)
+      names.push_back(e.path().filename());
+  return names;
+}
+
+}  // namespace
+
+// The saved file must read back whole: a line the reader would stop at loses every
+// record after it, so such a record is refused (and reported) and the rest are kept.
+TEST(RecordFile, RecordsAtTheLineLimitSurviveSaveAndReload) {
+  // "name=" + "%f" of 1: the name fits when name + 9 characters is at most 511.
+  const std::string fits(502, 'n'), tooLong(503, 'm'), midName(470, 'q');
+  Write("limits.dat", "[data]\nfirst=1\n" + fits + "=1\n" + tooLong + "=1\nbig=3e38\nneg=-3.4e38\n" + midName +
+                          "=3e38\nlast=7\n");
+  CRecordFile r;
+  r.Load("$\\rec\\limits.dat");
+  ASSERT_EQ(r.records.size(), 7u);
+  script_test::Reset();
+  ASSERT_TRUE(r.Save());
+  const auto& reports = script_test::Errors();  // both refusals are reported
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[0].find("mmmm"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[1].find("qqqq"), std::string::npos) << reports[1];
+  CRecordFile again;
+  again.Load("$\\rec\\limits.dat");
+  std::vector<std::string> names;
+  for (const auto& rec : again.records) names.push_back(rec.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"first", fits, "big", "neg", "last"}));
+  EXPECT_EQ(again.records.back().value, 7.0f);
+  EXPECT_EQ(again.records[2].value, 3e38f);
+  // A second round keeps the same file: nothing more is lost.
+  std::string saved = Read("limits.dat");
+  ASSERT_TRUE(again.Save());
+  EXPECT_EQ(Read("limits.dat"), saved);
+}
+
+// A save killed before its rename leaves a temporary file; the next start removes it.
+TEST(RecordFile, StartRemovesTemporariesOfKilledSaves) {
+  Write("t.dat", "[data]\na=1\n");
+  Write("t.dat.tmpAb12Cd", "half a save");
+  Write("t.dat.tmpxyz", "not ours: the suffix is too short");
+  Write("other.dat.tmpAb12Cd", "another file's");
+  CRecordFile r;
+  r.Load("$\\rec\\t.dat");
+  std::vector<std::string> left = TempFilesIn(Dir());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"other.dat.tmpAb12Cd", "t.dat.tmpxyz"}));
+  EXPECT_EQ(r.records.size(), 1u);
+}
+
+// A record file that is a symbolic link stays one: the file it points to gets the records.
+TEST(RecordFile, SaveThroughASymbolicLinkReplacesItsTarget) {
+  Write("real.dat", "[data]\nscore=1\n");
+  std::filesystem::remove(Dir() + "/link.dat");
+  std::filesystem::create_symlink("real.dat", Dir() + "/link.dat");
+  CRecordFile r;
+  r.Load("$\\rec\\link.dat");
+  ASSERT_EQ(r.records.size(), 1u);
+  r.records[0].value = 5.0f;
+  ASSERT_TRUE(r.Save());
+  EXPECT_TRUE(std::filesystem::is_symlink(Dir() + "/link.dat"));
+  EXPECT_EQ(Read("real.dat"), "[data]\nscore=5.000000\n");
+}
+
+// A link to a file that is not a record file (someone else's file, a device, a FIFO) is
+// never written through, nor replaced.
+TEST(RecordFile, LinksToForeignFilesAreNeverOverwritten) {
+  Write("notes.txt", "my own notes\n");
+  ASSERT_EQ(::mkfifo((Dir() + "/fifo").c_str(), 0644), 0);
+  for (const char* target : {"notes.txt", "fifo"}) {
+    SCOPED_TRACE(target);
+    std::filesystem::remove(Dir() + "/foreign.dat");
+    std::filesystem::create_symlink(target, Dir() + "/foreign.dat");
+    CRecordFile r;
+    r.Load("$\\rec\\foreign.dat");
+    script_test::Reset();
+    EXPECT_FALSE(r.Save());
+    EXPECT_EQ(script_test::Errors().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir() + "/foreign.dat"));
+  }
+  EXPECT_EQ(Read("notes.txt"), "my own notes\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(Dir() + "/fifo"));
+  // Nor is a FIFO standing where the record file should be.
+  std::filesystem::remove(Dir() + "/foreign.dat");
+  std::filesystem::rename(Dir() + "/fifo", Dir() + "/foreign.dat");
+  CRecordFile r;
+  r.Load("$\\rec\\foreign.dat");
+  EXPECT_FALSE(r.Save());
+  EXPECT_TRUE(std::filesystem::is_fifo(Dir() + "/foreign.dat"));
+  std::filesystem::remove(Dir() + "/foreign.dat");
 }

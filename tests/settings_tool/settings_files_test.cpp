@@ -1,6 +1,8 @@
 // Finding the two files under a game root, reading them, and replacing both or neither.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "atomic_write.h"
@@ -122,6 +124,56 @@ TEST(SettingsFiles, AnUnreadableFileIsNeverOverwritten) {
   std::string error = SaveSettingsFiles(files, values);
   EXPECT_NE(error.find("Definitions.txt"), std::string::npos) << error;
   EXPECT_EQ(root.Read("Global/Settings.txt"), kSettings);
+}
+
+// A save killed after any of its steps leaves, once the tool starts again, both files old
+// or both new, and no temporary file or journal lying about.
+int g_killAt = 0;
+
+TEST(SettingsFiles, ASaveKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
+  const std::string newSettings = "Resolution=1024*768\r\nfullscreen=1\r\nshadow=1\r\n";
+  const std::string newDefinitions = "// \xb3\xa3\xc1\xbf\nDifficulty=2.000000\ndeadzone=0.500000\n";
+  // Steps: two temporaries, the journal, two renames, the journal removed.
+  for (int step = 1; step <= 6; ++step) {
+    SCOPED_TRACE(step);
+    TempFolder root;
+    root.Write("Global/Settings.txt", kSettings);
+    root.Write("Global/Definitions.txt", kDefinitions);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      g_killAt = step;
+      SetAtomicWriteStepHook([](int s) {
+        if (s == g_killAt) ::kill(::getpid(), SIGKILL);
+      });
+      SettingsValues values;
+      SettingsFiles files = LoadSettingsFiles(root.path(), values);
+      values.fullscreen = true;
+      values.deadzone = 0.5f;
+      SaveSettingsFiles(files, values);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    SettingsValues values;
+    SettingsFiles files = LoadSettingsFiles(root.path(), values);
+    EXPECT_EQ(files.readError, "");
+    bool saved = step >= 3;  // from the committed journal on, the save completes
+    EXPECT_EQ(root.Read("Global/Settings.txt"), saved ? newSettings : std::string(kSettings));
+    EXPECT_EQ(root.Read("Global/Definitions.txt"), saved ? newDefinitions : std::string(kDefinitions));
+    EXPECT_EQ(root.Entries("Global"), (std::vector<std::string>{"Definitions.txt", "Settings.txt"}));
+  }
+}
+
+// Files of the game root that are not text files are refused, never read for ever.
+TEST(LineFile, DevicesAndFifosAreUnreadable) {
+  TempFolder root;
+  ASSERT_EQ(::mkfifo(root.At("fifo").c_str(), 0644), 0);
+  LineFile f;
+  std::string error;
+  EXPECT_EQ(ReadLineFile(root.At("fifo"), f, error), ReadStatus::unreadable);
+  EXPECT_EQ(ReadLineFile("/dev/zero", f, error), ReadStatus::unreadable);
 }
 
 }  // namespace

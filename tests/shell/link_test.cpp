@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "shell/report.h"
@@ -53,6 +54,66 @@ TEST(DebugLink, ReportsGoToTheLinkWithTilde) {
   ASSERT_TRUE(listener.Accept(2000));
   report::CloseLink();
   EXPECT_EQ(ReceiveAll(listener), "g~warning:w~ArrayList Index Out Of Bounds~speed,2.500000,~");
+}
+
+// A monitor that accepts and never reads: the queue stays bounded in every state (also
+// while a message is half written), and once the monitor reads again it learns how many
+// messages were lost.
+// A link whose monitor has accepted the connection.
+class ConnectedLink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(listener.Listen(0));
+    s.Connect(listener.Port());
+    ASSERT_TRUE(listener.Accept(2000));
+  }
+  platform::LinkListener listener;
+  platform::LinkSocket s;
+};
+
+TEST_F(ConnectedLink, StalledMonitorKeepsTheQueueBounded) {
+  const std::string message = std::string(70, 'm') + "~";
+  const int total = 300000;  // 21 MB, far more than the socket buffers hold
+  std::size_t most = 0;
+  for (int i = 0; i < total; ++i) {
+    s.Send(message);
+    if (i % 100 == 0) s.Pump();
+    most = std::max(most, s.QueuedBytes());
+  }
+  EXPECT_LE(most, platform::LinkSocket::kMaxQueuedBytes);
+  std::size_t dropped = s.Dropped();
+  EXPECT_GT(dropped, 0u);
+  // The monitor reads again: everything queued arrives, then the count of the lost.
+  std::string all, chunk;
+  while (all.find("dropped~") == std::string::npos && listener.Receive(chunk, 2000)) {
+    all += chunk;
+    s.Pump();
+  }
+  std::size_t arrived = 0;
+  for (std::size_t p = all.find(message); p != std::string::npos; p = all.find(message, p + message.size())) ++arrived;
+  EXPECT_EQ(arrived + dropped, static_cast<std::size_t>(total));
+  EXPECT_NE(all.find("debug link: " + std::to_string(dropped) + " messages dropped~"), std::string::npos);
+  EXPECT_EQ(s.Dropped(), 0u);
+}
+
+// The messages of one step leave in a few large writes, not one system call each.
+TEST_F(ConnectedLink, ManyMessagesLeaveInFewWrites) {
+  s.Pump();
+  std::size_t before = s.SendCalls();
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    std::string m = "msg" + std::to_string(i) + "~";
+    s.Send(m);
+    expected += m;
+  }
+  s.Pump();
+  std::string all, chunk;
+  while (all.size() < expected.size() && listener.Receive(chunk, 2000)) {
+    all += chunk;
+    s.Pump();
+  }
+  EXPECT_EQ(all, expected);
+  EXPECT_LT(s.SendCalls() - before, 100u);
 }
 
 }  // namespace
