@@ -11,6 +11,8 @@ void Frame::Shutdown() {
   ReleaseRenderer();
   window.reset();
   report::CloseLink();
+  input::Bind(nullptr);
+  input.Release();
 }
 
 void RequestQuit() { g_frame.quitRequested = true; }

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 
+#include "input/input_device.h"
 #include "platform/window.h"
 #include "render/renderer.h"
 
@@ -29,6 +30,7 @@ struct Frame {
   // Process-wide state of the shell.
   std::unique_ptr<platform::Window> window;  // none when headless
   std::unique_ptr<Renderer> renderer;        // g_pD3DRenderer points at it
+  input::InputDevice input;                  // keyboard, joystick, key filters
   bool paused = false;                       // the Pause key's global pause
   bool quitRequested = false;                // the quit message has been posted
 };

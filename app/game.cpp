@@ -10,6 +10,7 @@
 #include "app/scene_commands.h"
 #include "app/settings.h"
 #include "app/window_proc.h"
+#include "input/script_api.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
@@ -42,7 +43,7 @@ struct GameHooks final : LoopHooks {
     while (g_frame.window->PollEvent(e)) HandleEvent(e);
   }
   void LogicStep() override {
-    // joystick poll                          -> input
+    g_frame.input.Poll();
     script_host::TickMainTask();
     // GUI layer update                       -> gui
     g_scene.Update();  // steps the scene camera once, unless the scene's logic is paused
@@ -113,7 +114,10 @@ int RunGame(const Options& o) {
   }
   // 7. The debug link.
   report::OpenLink();
-  // 8. Input devices: keyboard, joystick, key filter table          -> input
+  // 8. Input devices: keyboard, joystick, key filter table. Headless runs open no
+  // device and send no joystick message, so they stay reproducible.
+  g_frame.input.Create(!o.headless, g_settings.deadzone);
+  input::Bind(&g_frame.input);
   // 9. Record file "$\global\Record.dat".
   script_host::LoadRecordFile();
   // 10. Script API, constants, global input table. Subsystem handler tables are handed
@@ -122,6 +126,7 @@ int RunGame(const Options& o) {
   script_api::Provide(scene_api::ScriptApi());
   script_api::Provide(world::ScriptApi());
   script_api::Provide(render::ScriptApi());
+  script_api::Provide(input::ScriptApi());
   script_host::RegisterApi();
   // 11. Renderer and device, fonts.
   CreateRenderer(o.headless);

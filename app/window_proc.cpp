@@ -13,8 +13,10 @@ void HandleEvent(const platform::Event& e) {
       RequestQuit();
       break;
     case EventType::Activate:
+      g_frame.input.Acquire();
+      break;
     case EventType::Deactivate:
-      // input: acquire / unacquire the keyboard (lands with the input devices)
+      g_frame.input.Unacquire();
       break;
     case EventType::KeyDown:
       if (e.key == platform::Key::Pause) g_frame.paused = !g_frame.paused;
