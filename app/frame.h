@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 
+#include "audio/sound_system.h"
 #include "input/input_device.h"
 #include "platform/window.h"
 #include "render/renderer.h"
@@ -36,6 +37,8 @@ struct Frame {
 };
 
 extern Frame g_frame;
+// The sound system: constructed after Scene, shut down first (app/globals.cpp).
+extern audio::CSoundSystem g_sound;
 
 // Posts the quit message: the loop ends after the current message or step.
 void RequestQuit();

@@ -10,6 +10,8 @@
 #include "app/scene_commands.h"
 #include "app/settings.h"
 #include "app/window_proc.h"
+#include "audio/script_api.h"
+#include "audio/sound_system.h"
 #include "input/script_api.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
@@ -97,6 +99,10 @@ bool OpenWindow(bool headless) {
 
 int RunGame(const Options& o) {
   platform::SetDialogMode(o.noDialogs ? platform::DialogMode::Stderr : platform::DialogMode::Window);
+  // The sound system comes up first, so sound works before the window exists; no device
+  // means silence.
+  g_sound.Start();
+  audio::Bind(&g_sound);
 
   // 1-3. The window, 640 x 480 at first.
   if (!OpenWindow(o.headless)) {
@@ -127,6 +133,7 @@ int RunGame(const Options& o) {
   script_api::Provide(world::ScriptApi());
   script_api::Provide(render::ScriptApi());
   script_api::Provide(input::ScriptApi());
+  script_api::Provide(audio::ScriptApi());
   script_host::RegisterApi();
   // 11. Renderer and device, fonts.
   CreateRenderer(o.headless);
@@ -147,6 +154,8 @@ int RunGame(const Options& o) {
   }
 
   // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file).
+  audio::Bind(nullptr);
+  g_sound.Shutdown();
   g_frame.Shutdown();
   script_host::SaveRecordFile();
   if (!o.headless) platform::QuitVideo();

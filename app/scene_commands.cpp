@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/scene.h"
+#include "audio/sound_system.h"
 
 namespace scene_api {
 
@@ -58,7 +59,20 @@ void ReleaseUnitsAndFormations(TScriptArg*, int) {
   g_scene.unitData.Release();  // unit data, then formation data
 }
 
+void LoadGlobalSound(TScriptArg* s, int) {
+  if (audio::Bound()) audio::Bound()->global.LoadFromDir(s[0].text);
+}
+void LoadSceneSound(TScriptArg* s, int) {
+  if (audio::Bound()) audio::Bound()->scene.LoadFromDir(s[0].text);
+}
+void ReleaseSceneSound(TScriptArg*, int) {
+  if (audio::Bound()) audio::Bound()->scene.Release();
+}
+
 const script_api::CommandHandlerEntry kCommands[] = {
+    {"Frame.LoadGlobalSoundFromDir", &LoadGlobalSound},
+    {"Scene.LoadSoundFromDir", &LoadSceneSound},
+    {"Scene.ReleaseSound", &ReleaseSceneSound},
     {"Frame.StartScene", &StartScene},
     {"Frame.StopScene", &StopScene},
     {"Scene.LogicPause", &LogicPause},
