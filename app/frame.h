@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "audio/sound_system.h"
+#include "gui/ui_layer.h"
 #include "input/input_device.h"
 #include "platform/window.h"
 #include "render/renderer.h"
@@ -23,7 +24,7 @@ struct Frame {
   //   extra global variables                  -> script engine (record file)
   //   global input table (32 script values)   -> script engine
   //   global script and its main task         -> script engine
-  //   GUI layer                               -> gui
+  gui::UILayer gui{"GUI"};  // the global screen layer; lives until exit
   //   global 2D animation list                -> effects
   //   record file                             -> script engine (saved on destruction)
   //   player resource stocks                  -> world

@@ -12,6 +12,7 @@
 #include "app/window_proc.h"
 #include "audio/script_api.h"
 #include "audio/sound_system.h"
+#include "gui/script_api.h"
 #include "input/script_api.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
@@ -47,7 +48,7 @@ struct GameHooks final : LoopHooks {
   void LogicStep() override {
     g_frame.input.Poll();
     script_host::TickMainTask();
-    // GUI layer update                       -> gui
+    g_frame.gui.Update();
     g_scene.Update();  // steps the scene camera once, unless the scene's logic is paused
     // global 2D animation list               -> effects
     if (g_pD3DRenderer) g_pD3DRenderer->StepBackground();
@@ -134,6 +135,8 @@ int RunGame(const Options& o) {
   script_api::Provide(render::ScriptApi());
   script_api::Provide(input::ScriptApi());
   script_api::Provide(audio::ScriptApi());
+  script_api::Provide(gui::ScriptApi());
+  gui::BindLayers(&g_frame.gui, &g_scene.sui);
   script_host::RegisterApi();
   // 11. Renderer and device, fonts.
   CreateRenderer(o.headless);
@@ -156,6 +159,10 @@ int RunGame(const Options& o) {
   // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file).
   audio::Bind(nullptr);
   g_sound.Shutdown();
+  // The layers' textures go before the device does.
+  gui::BindLayers(nullptr, nullptr);
+  g_scene.sui.Clear();
+  g_frame.gui.Clear();
   g_frame.Shutdown();
   script_host::SaveRecordFile();
   if (!o.headless) platform::QuitVideo();

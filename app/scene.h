@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/pending_member.h"
+#include "gui/ui_layer.h"
 #include "render/camera.h"
 #include "render/fog.h"
 #include "script/script.h"
@@ -40,7 +41,7 @@ struct Scene {
   PendingMember unitData{"unit and formation data"};
   PendingMember weaponData{"weapon data"};
   PendingMember animations{"scene 2D animations"};         // with its viewport-filter flag
-  PendingMember sui{"SUI"};                                // the scene UI layer
+  gui::UILayer sui{"SUI"};                                 // the scene UI layer
   PendingMember stripes{"stripes"};
   PendingMember overlays{"overlay effects"};
   PendingMember terrain{"height terrain"};                 // CHeightTerrain
