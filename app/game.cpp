@@ -14,6 +14,7 @@
 #include "audio/sound_system.h"
 #include "gui/script_api.h"
 #include "input/script_api.h"
+#include "selection/script_api.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
@@ -137,6 +138,8 @@ int RunGame(const Options& o) {
   script_api::Provide(audio::ScriptApi());
   script_api::Provide(gui::ScriptApi());
   gui::BindLayers(&g_frame.gui, &g_scene.sui);
+  script_api::Provide(selection::ScriptApi());
+  selection::Bind(&g_scene.selectionBox);
   script_host::RegisterApi();
   // 11. Renderer and device, fonts.
   CreateRenderer(o.headless);
@@ -161,6 +164,7 @@ int RunGame(const Options& o) {
   g_sound.Shutdown();
   // The layers' textures go before the device does.
   gui::BindLayers(nullptr, nullptr);
+  selection::Bind(nullptr);
   g_scene.sui.Clear();
   g_frame.gui.Clear();
   g_frame.Shutdown();

@@ -2,11 +2,15 @@
 
 #include <string>
 
-#include "shell/report.h"
+#include "app/frame.h"
+#include "app/settings.h"
+#include "platform/keys.h"
 #include "script/compiler.h"
+#include "shell/report.h"
 
 Scene::Scene() {
-  selectedFormations.reserve(1024);
+  selectedFormations.reserve(selection::kMaxSelected);
+  selectionBox.selected = &selectedFormations;
   task.enabled = false;
 }
 
@@ -79,7 +83,7 @@ void Scene::Update() {
     animations.Step();
     stripes.Step();
     overlays.Step();
-    selectionBox.Step();
+    StepSelectionBox();
     textBoxes.Step();
   }
   sui.Update();  // also while the scene's logic is paused
@@ -88,7 +92,17 @@ void Scene::Update() {
 void Scene::LeftClick(int x, int y) {
   sui.LeftClick(x, y);
   // The unit under the point is picked and its formation selected (OnCommand 10100)
-  // here once formations land; then a box drag starts if the selection box is enabled.
+  // here once formations land.
+  selectionBox.DragStart(x, y);
+}
+
+// A drag whose button was released outside the window ends here.
+void Scene::StepSelectionBox() {
+  if (!selectionBox.dragging) return;
+  int x = 0, y = 0;
+  bool leftDown = false;
+  if (!g_frame.window || !platform::GlobalCursor(*g_frame.window, x, y, leftDown)) return;
+  selectionBox.Update(x, y, leftDown, g_settings.width, g_settings.height);
 }
 
 void Scene::RightClick(int x, int y) {

@@ -11,6 +11,7 @@
 
 #include "app/pending_member.h"
 #include "gui/ui_layer.h"
+#include "selection/selection_box.h"
 #include "render/camera.h"
 #include "render/fog.h"
 #include "script/script.h"
@@ -65,8 +66,7 @@ struct Scene {
   TScript script;
   TScriptTask task;
   // 23-24
-  PendingMember selectionBox{"selection box"};  // CSelectionBox
-  bool selectionBoxEnabled = false;
+  selection::CSelectionBox selectionBox;
   std::vector<std::int32_t> selectedFormations;  // room for 1024, reserved at construction
   // 25
   bool logicPaused = false;
@@ -91,6 +91,9 @@ struct Scene {
   void RaiseCommand(std::span<const TScriptValue> values);
   // The mouse wheel: OnCommand(10400, +1 or -1) through CommandArgs.
   void MouseWheel(int direction);
+
+ private:
+  void StepSelectionBox();
 };
 
 extern Scene g_scene;

@@ -30,9 +30,12 @@ void HandleEvent(const platform::Event& e) {
       if (e.type == EventType::MouseMove) {
         g_frame.gui.MouseMove(p.x, p.y);
         g_scene.sui.MouseMove(p.x, p.y);
+        g_scene.selectionBox.DragMove(p.x, p.y);
       } else if (e.type == EventType::LeftDown) {
         g_frame.gui.LeftClick(p.x, p.y);  // the UI layers do not consume clicks
         g_scene.LeftClick(p.x, p.y);
+      } else if (e.type == EventType::LeftUp) {
+        g_scene.selectionBox.DragEnd(p.x, p.y);
       } else if (e.type == EventType::RightDown) {
         g_frame.gui.RightClick(p.x, p.y);
         g_scene.RightClick(p.x, p.y);
