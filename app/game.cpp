@@ -4,6 +4,7 @@
 
 #include "app/frame.h"
 #include "app/game_passes.h"
+#include "app/input_replay.h"
 #include "shell/paths.h"
 #include "shell/report.h"
 #include "app/scene.h"
@@ -43,6 +44,7 @@ struct GameHooks final : LoopHooks {
   void PumpMessages() override {
     report::PumpLink();
     if (!g_frame.window) return;
+    replay.Inject(steps);
     platform::Event e;
     while (g_frame.window->PollEvent(e)) HandleEvent(e);
   }
@@ -55,6 +57,7 @@ struct GameHooks final : LoopHooks {
     if (g_pD3DRenderer) g_pD3DRenderer->StepBackground();
   }
   void Render() override {
+    ++steps;
     if (!g_pD3DRenderer) return;
     g_pD3DRenderer->SetPasses(&passes);
     g_pD3DRenderer->RenderFrame();
@@ -66,6 +69,8 @@ struct GameHooks final : LoopHooks {
   bool Paused() override { return g_frame.paused; }
 
   GamePasses passes;
+  InputReplay replay;
+  long steps = 0;  // steps run (each ends with one render)
 };
 
 // Start-up step 11. A failed device has been reported; the game then runs without
@@ -102,8 +107,8 @@ bool OpenWindow(bool headless) {
 int RunGame(const Options& o) {
   platform::SetDialogMode(o.noDialogs ? platform::DialogMode::Stderr : platform::DialogMode::Window);
   // The sound system comes up first, so sound works before the window exists; no device
-  // means silence.
-  g_sound.Start();
+  // (or a headless run) means silence.
+  if (!o.headless) g_sound.Start();
   audio::Bind(&g_sound);
 
   // 1-3. The window, 640 x 480 at first.
@@ -151,6 +156,10 @@ int RunGame(const Options& o) {
   HeadlessClock virt;
   LoopClock& clock = o.headless ? static_cast<LoopClock&>(virt) : real;
   GameHooks hooks;
+  if (!o.input.empty()) {
+    std::string error;
+    if (!hooks.replay.Load(o.input, error)) std::fprintf(stderr, "orvane: --input: %s\n", error.c_str());
+  }
   StepClock steps;
   RunMainLoop(clock, hooks, steps, o.steps);
   int exitCode = 0;
