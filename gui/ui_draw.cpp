@@ -36,7 +36,7 @@ void DrawQuad(gfx::Device& d, const UIControl& c, const AtlasRect& r, std::uint3
 void UILayer::Draw() {
   Renderer* renderer = g_pD3DRenderer;
   gfx::Device* d = renderer ? renderer->Device() : nullptr;
-  if (!d || controls.Count() == 0) return;
+  if (!d || order_.empty()) return;
   gfx::Material m;
   m.ambient = {1, 1, 1, 1};
   m.diffuse = m.specular = m.emissive = {0, 0, 0, 1};
@@ -45,8 +45,8 @@ void UILayer::Draw() {
   CFontEntry* textFont = font ? font : renderer->fonts.DefaultFont();
   const float sx = static_cast<float>(d->Width()) / 640.0f, sy = static_cast<float>(d->Height()) / 480.0f;
 
-  for (int i = 0; i < controls.Count(); ++i) {
-    const UIControl& c = *controls.Get(i);
+  for (const UIControl* control : order_) {
+    const UIControl& c = *control;
     d->SetAlphaBlend(true);
     d->SetBlendFunc(gfx::Blend::SrcAlpha, gfx::Blend::InvSrcAlpha);
     d->SetColorOp(gfx::StageOp::Modulate);

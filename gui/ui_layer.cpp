@@ -17,20 +17,27 @@ void UILayer::Clear() {
   task.Clear();
   task.Bind(nullptr);
   script = TScript{};
+  order_.clear();
   controls.Clear();
   focused = nullptr;
   atlas.Clear();
   font = nullptr;
 }
 
+UIControl* UILayer::Add(UIControl control) {
+  UIControl* kept = controls.Append(std::move(control));
+  order_.push_back(kept);
+  return kept;
+}
+
 void UILayer::Update() {
-  for (int i = 0; i < controls.Count(); ++i) controls.Get(i)->Step();
+  for (UIControl* c : order_) c->Step();
   task.Tick();  // a disabled task is not ticked
 }
 
 UIControl* UILayer::HitTest(int px, int py) {
-  for (int i = controls.Count() - 1; i >= 0; --i) {
-    UIControl* c = controls.Get(i);
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    UIControl* c = *it;
     if (c->type == kTypeStatic || !c->enabled) continue;
     if (c->Contains(static_cast<float>(px), static_cast<float>(py))) return c;
   }
@@ -38,10 +45,8 @@ UIControl* UILayer::HitTest(int px, int py) {
 }
 
 UIControl* UILayer::Find(std::string_view controlName) {
-  for (int i = 0; i < controls.Count(); ++i) {
-    UIControl* c = controls.Get(i);
+  for (UIControl* c : order_)
     if (cfg::EqualNoCase(c->name, controlName)) return c;
-  }
   return nullptr;
 }
 
@@ -55,8 +60,8 @@ void UILayer::MouseMove(int px, int py) {
   mouseX = px;
   mouseY = py;
   auto& args = script::commandArgs;
-  for (int i = controls.Count() - 1; i >= 0; --i) {
-    UIControl* c = controls.Get(i);
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    UIControl* c = *it;
     if (!c->enabled || c->type != kTypeButton) continue;
     bool inside = c->Contains(static_cast<float>(px), static_cast<float>(py));
     if (!inside && c->contact == 1) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gui/ui_control.h"
 #include "render/array_list.h"
@@ -46,17 +47,18 @@ class UILayer {
   // Calls f on every control of the group (any letter case).
   template <typename F>
   void ForGroup(std::string_view groupName, F&& f) {
-    for (int i = 0; i < controls.Count(); ++i) {
-      UIControl* c = controls.Get(i);
+    for (UIControl* c : order_)
       if (InGroup(*c, groupName)) f(*c);
-    }
   }
+  // Appends a control after the others; returns where it is kept.
+  UIControl* Add(UIControl control);
+  int Count() const { return static_cast<int>(order_.size()); }
   // GUI.Command / SUI.Command: a new unnamed thread on the script's "OnCommand" with
   // these values as its inputs.
   void Command(std::span<const TScriptValue> values);
 
   std::string name;  // "GUI" or "SUI"
-  ArrayList<UIControl> controls;
+  ArrayList<UIControl> controls;  // owns the controls; add them through Add
   UIControl* focused = nullptr;
   int mouseX = 0, mouseY = 0;
   CTextureAtlas atlas;
@@ -69,6 +71,8 @@ class UILayer {
   // OnCommand(values...) from a control: event 1, unnamed thread.
   void Raise(std::span<const TScriptValue> values);
   bool ReadControl(class ConfigFile& file, const std::string& section);
+
+  std::vector<UIControl*> order_;  // the controls in list order, for walks both ways
 };
 
 // The layers the script commands act on; null until bound.

@@ -75,7 +75,7 @@ bool UILayer::ReadControl(ConfigFile& file, const std::string& section) {
   c.sndLClick = GlobalSound(file.GetString("sndlclick"));
   c.sndRClick = GlobalSound(file.GetString("sndrclick"));
   c.enabled = file.GetString("enabled") != "0";
-  controls.Append(std::move(c));
+  Add(std::move(c));
   return true;
 }
 

@@ -1,48 +1,21 @@
 #include "gui_env.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "gui/script_api.h"
-#include "platform/dialog.h"
-#include "script/host.h"
-#include "script/messages.h"
-#include "shell/paths.h"
+#include "script/script_env.h"
 
 namespace gui_test {
 namespace {
-std::string g_root;
-
-class Env : public ::testing::Environment {
- public:
-  void SetUp() override {
-    namespace fs = std::filesystem;
-    g_root = (fs::temp_directory_path() / ("orvane-gui-test-" + std::to_string(getpid()))).string();
-    fs::remove_all(g_root);
-    Write("Global/Definitions.txt", "[defs]\nTwo=2\n");
-    Write("Global/ExtraGlobalVariables.dat", "[game]\n");
-    platform::SetDialogMode(platform::DialogMode::Stderr);
-    paths::SetGameRoot(g_root);
-    script_api::Provide(gui::ScriptApi());
-    script_host::RegisterApi();
-    script::SetLinkSink([](std::string_view t) { Links().emplace_back(t); });
-  }
-  void TearDown() override { std::filesystem::remove_all(g_root); }
-};
-
-[[maybe_unused]] auto* const g_env = ::testing::AddGlobalTestEnvironment(new Env);
+// The GUI handlers join the API before the shared script environment registers it.
+[[maybe_unused]] const bool g_provided = (script_api::Provide(gui::ScriptApi()), true);
 }  // namespace
 
-std::vector<std::string>& Links() {
-  static std::vector<std::string> v;
-  return v;
-}
+std::vector<std::string>& Links() { return script_test::Links(); }
 
 void Write(const std::string& relative, const std::string& text) {
-  std::filesystem::path p = std::filesystem::path(g_root) / relative;
+  std::filesystem::path p = std::filesystem::path(script_test::Root()) / relative;
   std::filesystem::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
 }
@@ -55,7 +28,7 @@ bool LoadLayout(gui::UILayer& layer, const std::string& sections, const std::str
     head += "script=t.script\n";
   }
   Write("ui/t.txt", head + sections);
-  Links().clear();
+  script_test::Reset();
   return layer.Load("$\\ui\\t.txt");
 }
 
