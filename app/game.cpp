@@ -169,13 +169,14 @@ int RunGame(const Options& o) {
   }
 
   // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file).
-  audio::Bind(nullptr);
-  g_sound.Shutdown();
-  // The layers' textures go before the device does.
+  // The layers go first: their textures before the device, their sound references
+  // before the sounds.
   gui::BindLayers(nullptr, nullptr);
   selection::Bind(nullptr);
   g_scene.sui.Clear();
   g_frame.gui.Clear();
+  audio::Bind(nullptr);
+  g_sound.Shutdown();
   g_frame.Shutdown();
   script_host::SaveRecordFile();
   if (!o.headless) platform::QuitVideo();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/image.h"
 #include "support/game_run.h"
 #include "support/temp_root.h"
 
@@ -39,6 +40,24 @@ TEST(TitleScreen, MouseAndKeysDriveTheDemo) {
             (Messages{"Joystick is not Connected.", "title shown,", "title command,101.000000,987654336.000000,987654336.000000,",
                       "title command,1.000000,100.000000,22.000000,", "command,1.000000,987654336.000000,",
                       "level started,", "fire,10.000000,"}));
+}
+
+// The title screen is what the first frames show: the Start button's blue face in the
+// middle of an 800 x 600 shot.
+TEST(TitleScreen, ScreenshotShowsTheTitle) {
+  TempRoot dir;
+  GameRun run = RunOrvane({"--root", std::string(std::getenv("ORVANE_SOURCE_DIR")) + "/game", "--steps", "120",
+                           "--screenshot", dir.Path() + "/shot.png", "--no-dialogs"},
+                          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  platform::Image shot;
+  ASSERT_TRUE(platform::LoadImageFile(dir.Path() + "/shot.png", shot));
+  ASSERT_EQ(shot.width, 800);
+  auto pixel = [&](int x, int y) { return &shot.rgba[(y * shot.width + x) * 4]; };
+  const std::uint8_t* button = pixel(290, 330);  // left of the caption, inside Start
+  EXPECT_GT(button[2], button[0] + 40) << int(button[0]) << "," << int(button[1]) << "," << int(button[2]);
+  const std::uint8_t* outside = pixel(290, 240);  // between the plate and the button
+  EXPECT_GT(outside[0], outside[2]);  // the intro's warm sky
 }
 
 TEST(TitleScreen, HeadlessRunsOpenNoInputDevice) {
