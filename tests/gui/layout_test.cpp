@@ -1,6 +1,7 @@
 // Loading layouts, hit testing, hover and clicks.
 #include <gtest/gtest.h>
 
+#include "audio/sound_system.h"
 #include "gui_env.h"
 #include "support/link_capture.h"
 
@@ -48,6 +49,21 @@ TEST(UILayout, ReadsEveryKey) {
   EXPECT_EQ(layer.controls.Get(1)->images.size(), 0u);
   EXPECT_TRUE(layer.controls.Get(1)->enabled);
   EXPECT_TRUE(layer.task.enabled);
+}
+
+TEST(UILayout, SoundNamesResolveInTheGlobalListOnly) {
+  audio::CSoundSystem sounds;  // not started: entries without samples, names only
+  audio::SoundEntry* hover = sounds.global.Add("Hover.wav", "");
+  sounds.scene.Add("click.wav", "");
+  audio::Bind(&sounds);
+  gui::UILayer layer("GUI");
+  ASSERT_TRUE(LoadLayout(layer, "[A]\ntype=button\nsndcontact=HOVER.WAV\nsndlclick=click\nsndrclick=\n"));
+  audio::Bind(nullptr);
+  const gui::UIControl& c = *layer.Find("a");
+  EXPECT_EQ(c.sndContact, hover);
+  EXPECT_EQ(c.sndLClick, nullptr);  // only in the scene list
+  EXPECT_EQ(c.sndRClick, nullptr);
+  EXPECT_EQ(c.sndLoseContact, nullptr);
 }
 
 TEST(UILayout, LoadErrorsLeaveTheTaskDisabled) {
