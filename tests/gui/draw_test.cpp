@@ -2,24 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "gui_env.h"
+#include "render/current_renderer.h"
 #include "render/gl_fixture.h"
-#include "render/renderer.h"
 
 namespace {
-
-// A renderer around the shared device.
-struct BorrowedRenderer {
-  Renderer r;
-  explicit BorrowedRenderer(gfx::Device* d) {
-    r.device.reset(d);
-    r.SetDefaultRenderStates();
-    g_pD3DRenderer = &r;
-  }
-  ~BorrowedRenderer() {
-    g_pD3DRenderer = nullptr;
-    (void)r.device.release();
-  }
-};
 
 class UIDraw : public GlTest {
  protected:
@@ -40,7 +26,7 @@ class UIDraw : public GlTest {
     layer.atlas.width = 64;
     layer.atlas.height = 32;
   }
-  void Frame(gui::UILayer& layer, BorrowedRenderer& br) {
+  void Frame(gui::UILayer& layer, CurrentRenderer& br) {
     dev().Clear(true, true, true, 0xFF000000, 1, 0);
     br.r.Set2DMode();
     layer.Draw();
@@ -48,7 +34,7 @@ class UIDraw : public GlTest {
 };
 
 TEST_F(UIDraw, ButtonLayerCoversItsRectangle) {
-  BorrowedRenderer br(device_);
+  CurrentRenderer br(device_);
   gui::UILayer layer("GUI");
   Load(layer);
   Frame(layer, br);
@@ -61,7 +47,7 @@ TEST_F(UIDraw, ButtonLayerCoversItsRectangle) {
 }
 
 TEST_F(UIDraw, HoverCrossFadeChangesThePixels) {
-  BorrowedRenderer br(device_);
+  CurrentRenderer br(device_);
   gui::UILayer layer("GUI");
   Load(layer);
   layer.Find("A")->Switch(1, 10, gui::kOpaqueWhite);
@@ -77,7 +63,7 @@ TEST_F(UIDraw, HoverCrossFadeChangesThePixels) {
 }
 
 TEST_F(UIDraw, FadedLayersAtOrBelowTheCutAreNotDrawn) {
-  BorrowedRenderer br(device_);
+  CurrentRenderer br(device_);
   gui::UILayer layer("GUI");
   Load(layer);
   auto& images = layer.Find("A")->images;
