@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,34 @@ TEST(Joystick, WithoutADeviceEveryQueryGivesNoneAndSaysSo) {
   Messages m{link.Messages()};
   EXPECT_EQ(m.Count("Joystick is not Connected."), 1);
   EXPECT_EQ(m.Count("No joystick detected."), 3);
+}
+
+TEST(Joystick, OnePluggedInLaterIsNeverSeen) {
+  input::InputDevice dev;
+  dev.Create(true, 0.1f);
+  platform::VirtualJoystick pad(6, 4, 1);
+  ASSERT_TRUE(pad.Attached());
+  pad.SetButton(0, true);
+  dev.Poll();
+  EXPECT_FALSE(dev.joystickConnected);
+  EXPECT_EQ(dev.CheckJSButtonDown(0), 0.0f);
+  dev.Release();
+}
+
+TEST(Joystick, UnpluggedDuringTheRunReportsEveryStepAndStaysConnected) {
+  auto pad = std::make_unique<platform::VirtualJoystick>(6, 4, 1);
+  ASSERT_TRUE(pad->Attached());
+  LinkCapture link;
+  input::InputDevice dev;
+  dev.Create(true, 0.1f);
+  ASSERT_TRUE(dev.joystickConnected);
+  pad.reset();
+  dev.Poll();
+  dev.Poll();
+  EXPECT_TRUE(dev.joystickConnected);
+  dev.Release();
+  Messages m{link.Messages()};
+  EXPECT_EQ(m.Count("Joystick State Updating Failure: Not Connected"), 2);
 }
 
 TEST(Joystick, HeadlessOpensNothingAndSaysNothing) {
