@@ -11,7 +11,6 @@ void Frame::Shutdown() {
   ReleaseRenderer();
   window.reset();
   report::CloseLink();
-  input::Bind(nullptr);
   input.Release();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/bind.h"
 #include "app/frame.h"
 #include "app/game_passes.h"
 #include "app/input_replay.h"
@@ -51,7 +52,7 @@ struct GameHooks final : LoopHooks {
   void LogicStep() override {
     g_frame.input.Poll();
     script_host::TickMainTask();
-    g_frame.gui.Update();
+    g_frame.gui.Step();
     g_scene.Update();  // steps the scene camera once, unless the scene's logic is paused
     // global 2D animation list               -> effects
     if (g_pD3DRenderer) g_pD3DRenderer->StepBackground();
@@ -88,7 +89,6 @@ void CreateRenderer(bool headless) {
   // The scene camera's aspect follows the back buffer.
   g_scene.camera.aspect.Set(static_cast<float>(g_settings.width) / static_cast<float>(g_settings.height));
   g_scene.camera.Rebuild();
-  render::BindScene(&g_scene.camera, &g_scene.fog);
 }
 
 bool OpenWindow(bool headless) {
@@ -109,7 +109,6 @@ int RunGame(const Options& o) {
   // The sound system comes up first, so sound works before the window exists; no device
   // (or a headless run) means silence.
   if (!o.headless) g_sound.Start();
-  audio::Bind(&g_sound);
 
   // 1-3. The window, 640 x 480 at first.
   if (!OpenWindow(o.headless)) {
@@ -130,21 +129,19 @@ int RunGame(const Options& o) {
   // 8. Input devices: keyboard, joystick, key filter table. Headless runs open no
   // device and send no joystick message, so they stay reproducible.
   g_frame.input.Create(!o.headless, g_settings.deadzone);
-  input::Bind(&g_frame.input);
   // 9. Record file "$\global\Record.dat".
   script_host::LoadRecordFile();
   // 10. Script API, constants, global input table. Subsystem handler tables are handed
   // over first (script_api::Provide); entries without one do nothing.
   script_host::SetQuitHook(&RequestQuit);
+  BindSubsystems(g_frame, g_scene);
   script_api::Provide(scene_api::ScriptApi());
   script_api::Provide(world::ScriptApi());
   script_api::Provide(render::ScriptApi());
   script_api::Provide(input::ScriptApi());
   script_api::Provide(audio::ScriptApi());
   script_api::Provide(gui::ScriptApi());
-  gui::BindLayers(&g_frame.gui, &g_scene.sui);
   script_api::Provide(selection::ScriptApi());
-  selection::Bind(&g_scene.selectionBox);
   script_host::RegisterApi();
   // 11. Renderer and device, fonts.
   CreateRenderer(o.headless);
@@ -168,15 +165,13 @@ int RunGame(const Options& o) {
     exitCode = 1;
   }
 
-  // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file).
-  // The layers go first: their textures before the device, their sound references
-  // before the sounds.
-  gui::BindLayers(nullptr, nullptr);
-  selection::Bind(nullptr);
-  g_scene.sui.Clear();
+  // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file). The
+  // GUI layer goes before the sounds it names; the scene goes before the renderer so
+  // nothing it holds outlives the device.
+  UnbindSubsystems();
   g_frame.gui.Clear();
-  audio::Bind(nullptr);
   g_sound.Shutdown();
+  g_scene.Release();
   g_frame.Shutdown();
   script_host::SaveRecordFile();
   if (!o.headless) platform::QuitVideo();

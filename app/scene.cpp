@@ -2,15 +2,11 @@
 
 #include <string>
 
-#include "app/frame.h"
-#include "app/settings.h"
-#include "platform/keys.h"
 #include "script/compiler.h"
 #include "shell/report.h"
 
 Scene::Scene() {
   selectedFormations.reserve(selection::kMaxSelected);
-  selectionBox.selected = &selectedFormations;
   task.enabled = false;
 }
 
@@ -54,6 +50,33 @@ void Scene::Stop() {
   billboards.Release();  // as Scene.ReleaseObject3DBB
 }
 
+void Scene::Release() {
+  Stop();
+  shadow.Release();
+  selectionBox.Release();
+  textBoxes.Release();
+  fog.Release();
+  lights.Release();
+  camera.Release();
+  damageFields.Release();
+  weapons.Release();
+  side2.Release();
+  side1.Release();
+  features.Release();
+  sky.object.Release();
+  sky.objectSet = false;
+  terrain.Release();
+  overlays.Release();
+  stripes.Release();
+  sui.Release();
+  animations.Release();
+  weaponData.Release();
+  unitData.Release();
+  featureData.Release();
+  billboards.Release();
+  object3DData.Release();
+}
+
 void Scene::ClearObjects() {
   side1.Clear();
   side2.Clear();
@@ -67,9 +90,9 @@ void Scene::Update() {
   if (!logicPaused) {
     // The scene script acts on whatever records and objects were made current last.
     task.Tick();
-    camera.Update();
+    camera.Step();
     lights.Step();
-    fog.Update();
+    fog.Step();
     terrain.Step();
     if (sky.enabled) {
       sky.position.Step();
@@ -83,10 +106,10 @@ void Scene::Update() {
     animations.Step();
     stripes.Step();
     overlays.Step();
-    StepSelectionBox();
+    selectionBox.Step();
     textBoxes.Step();
   }
-  sui.Update();  // also while the scene's logic is paused
+  sui.Step();  // also while the scene's logic is paused
 }
 
 void Scene::LeftClick(int x, int y) {
@@ -96,14 +119,6 @@ void Scene::LeftClick(int x, int y) {
   selectionBox.DragStart(x, y);
 }
 
-// A drag whose button was released outside the window ends here.
-void Scene::StepSelectionBox() {
-  if (!selectionBox.dragging) return;
-  int x = 0, y = 0;
-  bool leftDown = false;
-  if (!g_frame.window || !platform::GlobalCursor(*g_frame.window, x, y, leftDown)) return;
-  selectionBox.Update(x, y, leftDown, g_settings.width, g_settings.height);
-}
 
 void Scene::RightClick(int x, int y) {
   sui.RightClick(x, y);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "app/scene.h"
-#include "audio/sound_system.h"
+#include "app/frame.h"
 
 namespace scene_api {
 
@@ -43,8 +44,10 @@ void ClearObjects(TScriptArg*, int) { g_scene.ClearObjects(); }
 
 // Data commands forward their arguments unchanged to one member.
 template <auto M>
+  requires LoadsFromDir<std::remove_reference_t<decltype(g_scene.*M)>>
 void LoadDir(TScriptArg* s, int) { (g_scene.*M).LoadFromDir(s[0].text, s[1].text); }
 template <auto M>
+  requires LoadsFromFile<std::remove_reference_t<decltype(g_scene.*M)>>
 void LoadFile(TScriptArg* s, int) { (g_scene.*M).LoadFromFile(s[0].text); }
 template <auto M>
 void Release(TScriptArg*, int) { (g_scene.*M).Release(); }
@@ -59,15 +62,9 @@ void ReleaseUnitsAndFormations(TScriptArg*, int) {
   g_scene.unitData.Release();  // unit data, then formation data
 }
 
-void LoadGlobalSound(TScriptArg* s, int) {
-  if (audio::Bound()) audio::Bound()->global.LoadFromDir(s[0].text);
-}
-void LoadSceneSound(TScriptArg* s, int) {
-  if (audio::Bound()) audio::Bound()->scene.LoadFromDir(s[0].text);
-}
-void ReleaseSceneSound(TScriptArg*, int) {
-  if (audio::Bound()) audio::Bound()->scene.Release();
-}
+void LoadGlobalSound(TScriptArg* s, int) { g_sound.global.LoadFromDir(s[0].text); }
+void LoadSceneSound(TScriptArg* s, int) { g_sound.scene.LoadFromDir(s[0].text); }
+void ReleaseSceneSound(TScriptArg*, int) { g_sound.scene.Release(); }
 
 const script_api::CommandHandlerEntry kCommands[] = {
     {"Frame.LoadGlobalSoundFromDir", &LoadGlobalSound},

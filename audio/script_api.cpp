@@ -7,16 +7,16 @@ namespace audio {
 namespace {
 
 void PlayMusic(TScriptArg* s, int) {
-  if (Bound()) Bound()->PlayMusic(s[0].text);
+  if (Bound().sounds) Bound().sounds->PlayMusic(s[0].text);
 }
 void SetMusicVolume(TScriptArg* s, int) {
-  if (Bound()) Bound()->SetMusicVolume(s[0].number);
+  if (Bound().sounds) Bound().sounds->SetMusicVolume(s[0].number);
 }
 void StopMusic(TScriptArg*, int) {
-  if (Bound()) Bound()->StopMusic();
+  if (Bound().sounds) Bound().sounds->StopMusic();
 }
 void PlaySoundDirect(TScriptArg* s, int) {
-  if (Bound()) Bound()->PlaySoundDirect(s[0].text, s[1].number);
+  if (Bound().sounds) Bound().sounds->PlaySoundDirect(s[0].text, s[1].number);
 }
 
 const script_api::CommandHandlerEntry kCommands[] = {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/ascii.h"
 #include "platform/fs.h"
 #include "shell/paths.h"
 
@@ -9,15 +10,12 @@ namespace audio {
 
 namespace {
 
-CSoundSystem* g_bound = nullptr;
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+Binding g_binding;
 
 }  // namespace
 
 std::string SoundKey(std::string_view name) {
-  std::string key(name);
-  for (char& c : key) c = Lower(c);
+  std::string key = ascii::Lower(name);
   std::size_t cut = key.find(".wav");
   if (cut != std::string::npos) key.resize(cut);
   return key;
@@ -121,7 +119,7 @@ void CSoundSystem::StopMusic() { music.Stop(); }
 
 void CSoundSystem::PlaySoundDirect(std::string_view name, float volume) { Play(Find(name), volume); }
 
-void Bind(CSoundSystem* system) { g_bound = system; }
-CSoundSystem* Bound() { return g_bound; }
+void Bind(const Binding& binding) { g_binding = binding; }
+const Binding& Bound() { return g_binding; }
 
 }  // namespace audio

@@ -75,8 +75,12 @@ class CSoundSystem {
   bool started = false;
 };
 
-// The process's sound system, for the script commands; null until bound.
-void Bind(CSoundSystem* system);
-CSoundSystem* Bound();
+// What the Audio commands act on: the process's sound system. The app binds it once at
+// start-up (app/bind.cpp); unbound, the commands do nothing.
+struct Binding {
+  CSoundSystem* sounds = nullptr;
+};
+void Bind(const Binding& binding);
+const Binding& Bound();
 
 }  // namespace audio

@@ -40,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   gui::UILayer layer("GUI");
-  gui::BindLayers(&layer, nullptr);
+  gui::Bind({.gui = &layer});
   layer.Load("$\\ui\\t.txt");
   for (int i = 0; i < 4; ++i) {
     layer.MouseMove(100 * i, 80 * i);
     layer.LeftClick(100 * i + 5, 80 * i + 5);
     layer.RightClick(20 * i, 20 * i);
-    layer.Update();
+    layer.Step();
   }
-  gui::BindLayers(nullptr, nullptr);
+  gui::Bind({});
   return 0;
 }

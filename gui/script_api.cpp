@@ -12,10 +12,11 @@ namespace gui {
 
 namespace {
 
-using world::ToInt;
+using script::ToInt;
 
-UILayer* g_layers[2] = {nullptr, nullptr};  // GUI, SUI
+Binding g_binding;
 enum Which { kGlobal = 0, kScene = 1 };
+UILayer* Layer(Which w) { return w == kGlobal ? g_binding.gui : g_binding.sui; }
 
 float N(const TScriptArg* s, int i) { return s[i].number; }
 
@@ -35,14 +36,14 @@ Timing SlotTiming(const TScriptArg* s, int first) {
 // Every control command names its control in slot 0; an unknown name does nothing.
 template <Which W, void (*F)(UIControl&, TScriptArg*, int)>
 void OnControl(TScriptArg* s, int count) {
-  UILayer* layer = g_layers[W];
+  UILayer* layer = Layer(W);
   if (!layer) return;
   if (UIControl* c = layer->Find(s[0].text)) F(*c, s, count);
 }
 
 template <Which W, void (*F)(UIControl&, TScriptArg*, int)>
 void OnGroup(TScriptArg* s, int count) {
-  UILayer* layer = g_layers[W];
+  UILayer* layer = Layer(W);
   if (!layer) return;
   layer->ForGroup(s[0].text, [&](UIControl& c) { F(c, s, count); });
 }
@@ -86,13 +87,13 @@ void GroupResizeFromCenter(UIControl& c, TScriptArg* s, int) {
 
 template <Which W>
 void Load(TScriptArg* s, int) {
-  if (g_layers[W]) g_layers[W]->Load(s[0].text);
+  if (Layer(W)) Layer(W)->Load(s[0].text);
 }
 
 // The numbers of the call go through CommandArgs to a new OnCommand thread.
 template <Which W>
 void Command(TScriptArg* s, int count) {
-  UILayer* layer = g_layers[W];
+  UILayer* layer = Layer(W);
   if (!layer) return;
   int n = std::clamp(count, 0, static_cast<int>(script::commandArgs.size()));
   auto& args = script::commandArgs;
@@ -131,10 +132,8 @@ const script_api::CommandHandlerEntry kCommands[] = {
 
 }  // namespace
 
-void BindLayers(UILayer* global, UILayer* scene) {
-  g_layers[kGlobal] = global;
-  g_layers[kScene] = scene;
-}
+void Bind(const Binding& binding) { g_binding = binding; }
+const Binding& Bound() { return g_binding; }
 
 const script_api::HandlerTable& ScriptApi() {
   static const script_api::HandlerTable table{script_api::Owner::Gui, kCommands, {}, {}};

@@ -1,7 +1,8 @@
 #include "gui/ui_layer.h"
 
 #include "data/config_file.h"
-#include "script/expr/error_sink.h"
+#include "platform/ascii.h"
+#include "script/expr/report_error.h"
 #include "script/messages.h"
 
 namespace gui {
@@ -30,7 +31,7 @@ UIControl* UILayer::Add(UIControl control) {
   return kept;
 }
 
-void UILayer::Update() {
+void UILayer::Step() {
   for (UIControl* c : order_) c->Step();
   task.Tick();  // a disabled task is not ticked
 }
@@ -46,12 +47,12 @@ UIControl* UILayer::HitTest(int px, int py) {
 
 UIControl* UILayer::Find(std::string_view controlName) {
   for (UIControl* c : order_)
-    if (cfg::EqualNoCase(c->name, controlName)) return c;
+    if (ascii::EqualNoCase(c->name, controlName)) return c;
   return nullptr;
 }
 
 bool UILayer::InGroup(const UIControl& c, std::string_view groupName) {
-  return !c.group.empty() && cfg::EqualNoCase(c.group, groupName);
+  return !c.group.empty() && ascii::EqualNoCase(c.group, groupName);
 }
 
 void UILayer::Raise(std::span<const TScriptValue> values) { task.RaiseEvent(kOnCommand, "", values); }

@@ -15,6 +15,7 @@
 #include "script/task.h"
 
 struct CFontEntry;
+namespace audio { class SoundList; }
 
 namespace gui {
 
@@ -31,8 +32,11 @@ class UILayer {
   // Disables the task, drops its threads, the script, the controls, the focus and the
   // texture. The task stays disabled until the next good load.
   void Clear();
-  // One logic step: interpolators of every control, then one tick of the task.
-  void Update();
+  // One logic step (the update): interpolators of every control, then one tick of the
+  // task.
+  void Step();
+  // Frees everything (the texture too); the same as Clear.
+  void Release() { Clear(); }
   // Draws every control in list order (2D mode must be set).
   void Draw();
 
@@ -75,7 +79,15 @@ class UILayer {
   std::vector<UIControl*> order_;  // the controls in list order, for walks both ways
 };
 
-// The layers the script commands act on; null until bound.
-void BindLayers(UILayer* global, UILayer* scene);
+// What the GUI./SUI. commands and the loader act on without owning it: the Frame's GUI
+// layer, the Scene's SUI layer and the global sound list that controls name their
+// sounds from. The app binds them once at start-up (app/bind.cpp).
+struct Binding {
+  UILayer* gui = nullptr;
+  UILayer* sui = nullptr;
+  audio::SoundList* globalSounds = nullptr;
+};
+void Bind(const Binding& binding);
+const Binding& Bound();
 
 }  // namespace gui

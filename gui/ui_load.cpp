@@ -4,6 +4,7 @@
 
 #include "audio/sound_system.h"
 #include "data/config_file.h"
+#include "platform/ascii.h"
 #include "gui/ui_layer.h"
 #include "render/renderer.h"
 #include "script/compiler.h"
@@ -19,15 +20,15 @@ constexpr const char* kNoSections = "UI:\xB6\xC1\xC8\xA1sectionlist\xCA\xA7\xB0\
 int Choice(const std::string& value, std::initializer_list<const char*> names) {
   int i = 0;
   for (const char* n : names) {
-    if (cfg::EqualNoCase(value, n)) return i;
+    if (ascii::EqualNoCase(value, n)) return i;
     ++i;
   }
   return -1;
 }
 
 audio::SoundEntry* GlobalSound(const std::string& soundName) {
-  if (soundName.empty() || !audio::Bound()) return nullptr;
-  return audio::Bound()->global.Find(soundName);
+  if (soundName.empty() || !Bound().globalSounds) return nullptr;
+  return Bound().globalSounds->Find(soundName);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace input {
 
 namespace {
 
-InputDevice* g_bound = nullptr;
+Binding g_binding;
 
 void NoJoystick() { report::LinkMessage("No joystick detected."); }
 
@@ -120,7 +120,7 @@ void InputDevice::UnFilterKey(int key) {
   if (key >= 0 && key <= 255) filter[key] = 1;
 }
 
-void Bind(InputDevice* device) { g_bound = device; }
-InputDevice* Bound() { return g_bound; }
+void Bind(const Binding& binding) { g_binding = binding; }
+const Binding& Bound() { return g_binding; }
 
 }  // namespace input

@@ -47,8 +47,12 @@ class InputDevice {
   platform::Joystick device_;
 };
 
-// The device the script functions read; null (every query its "none" result) until bound.
-void Bind(InputDevice* device);
-InputDevice* Bound();
+// What the script functions act on: the Frame's input device. The app binds it once at
+// start-up (app/bind.cpp); unbound, every query gives its "none" result.
+struct Binding {
+  InputDevice* device = nullptr;
+};
+void Bind(const Binding& binding);
+const Binding& Bound();
 
 }  // namespace input

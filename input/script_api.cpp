@@ -7,29 +7,29 @@ namespace input {
 
 namespace {
 
-using world::ToInt;
+using script::ToInt;
 
-float CheckKeyDown(const float* a, int) { return Bound() ? Bound()->CheckKeyDown(ToInt(a[0])) : 0.0f; }
+float CheckKeyDown(const float* a, int) { return Bound().device ? Bound().device->CheckKeyDown(ToInt(a[0])) : 0.0f; }
 // An unbound device answers as one without a joystick.
 const InputDevice& Device() {
   static const InputDevice none;
-  return Bound() ? *Bound() : none;
+  return Bound().device ? *Bound().device : none;
 }
 float CheckAxisState(const float* a, int) { return Device().CheckAxisState(ToInt(a[0])); }
 float CheckJSButtonDown(const float* a, int) { return Device().CheckJSButtonDown(ToInt(a[0])); }
 float CheckJSPOV(const float*, int) { return Device().CheckJSPOV(); }
 
 void FilterKey(TScriptArg* s, int) {
-  if (Bound()) Bound()->FilterKey(ToInt(s[0].number));
+  if (Bound().device) Bound().device->FilterKey(ToInt(s[0].number));
 }
 void UnFilterKey(TScriptArg* s, int) {
-  if (Bound()) Bound()->UnFilterKey(ToInt(s[0].number));
+  if (Bound().device) Bound().device->UnFilterKey(ToInt(s[0].number));
 }
 void FilterAllKeys(TScriptArg*, int) {
-  if (Bound()) Bound()->FilterAllKeys();
+  if (Bound().device) Bound().device->FilterAllKeys();
 }
 void UnFilterAllKeys(TScriptArg*, int) {
-  if (Bound()) Bound()->UnFilterAllKeys();
+  if (Bound().device) Bound().device->UnFilterAllKeys();
 }
 
 const script_api::CommandHandlerEntry kCommands[] = {

@@ -7,10 +7,10 @@ namespace selection {
 namespace {
 
 void SetEnable(TScriptArg* s, int) {
-  if (Bound()) Bound()->SetEnable(s[0].number != 0.0f);
+  if (Bound().box) Bound().box->SetEnable(s[0].number != 0.0f);
 }
 void ChangeColor(TScriptArg* s, int) {
-  if (Bound()) Bound()->ChangeColor(s[0].number, s[1].number, s[2].number, s[3].number);
+  if (Bound().box) Bound().box->ChangeColor(s[0].number, s[1].number, s[2].number, s[3].number);
 }
 
 const script_api::CommandHandlerEntry kCommands[] = {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/keys.h"
 #include "render/renderer.h"
 
 namespace selection {
 
 namespace {
-CSelectionBox* g_bound = nullptr;
+Binding g_binding;
 }  // namespace
 
 void SelectFormations(const ScreenBox& /*box*/, std::vector<std::int32_t>& selected) {
@@ -48,8 +49,16 @@ bool CSelectionBox::DragEnd(int x, int y) {
   if (dy * dy + dx * dx < 225) return false;  // shorter than 15 pixels: a click
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
-  if (selected) SelectFormations(ScreenBox{x0, y0, x1, y1}, *selected);
+  if (g_binding.selected) SelectFormations(ScreenBox{x0, y0, x1, y1}, *g_binding.selected);
   return true;
+}
+
+void CSelectionBox::Step() {
+  if (!enabled || !dragging || !g_binding.window) return;
+  int x = 0, y = 0;
+  bool leftDown = false;
+  if (!platform::GlobalCursor(*g_binding.window, x, y, leftDown)) return;
+  Update(x, y, leftDown, g_binding.screenWidth, g_binding.screenHeight);
 }
 
 void CSelectionBox::Update(int windowX, int windowY, bool leftDown, int screenWidth, int screenHeight) {
@@ -76,7 +85,7 @@ void CSelectionBox::Draw() const {
   d->SetAlphaOp(gfx::StageOp::Modulate);
 }
 
-void Bind(CSelectionBox* box) { g_bound = box; }
-CSelectionBox* Bound() { return g_bound; }
+void Bind(const Binding& binding) { g_binding = binding; }
+const Binding& Bound() { return g_binding; }
 
 }  // namespace selection

@@ -7,6 +7,8 @@
 
 #include "math/color.h"
 
+namespace platform { class Window; }
+
 namespace selection {
 
 // A box with ordered corners: left/top edges inside, right/bottom edges outside.
@@ -36,9 +38,15 @@ class CSelectionBox {
   // Ends the drag at (x, y); a drag shorter than 15 pixels is a click and selects nothing.
   // True when a selection was made.
   bool DragEnd(int x, int y);
-  // Once per scene logic step: the cursor relative to the window's outer corner in
-  // window pixels and the left button; a released button ends the drag there.
+  // Once per scene logic step: a drag whose button was released (also outside the
+  // window) ends where the cursor is now. Reads the bound window.
+  void Step();
+  // The same with the cursor given: relative to the window's outer corner in window
+  // pixels, and the left button.
   void Update(int windowX, int windowY, bool leftDown, int screenWidth, int screenHeight);
+  // The scene's stop leaves the box as it is; it holds no device resources.
+  void Clear() {}
+  void Release() {}
   // The translucent quad while a drag lasts (2D mode must be set).
   void Draw() const;
 
@@ -47,11 +55,18 @@ class CSelectionBox {
   bool dragging = false;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   Color4 color{1.0f, 1.0f, 0.5f, 0.3f};
-  std::vector<std::int32_t>* selected = nullptr;  // the scene's selected formation list
 };
 
-// The box the script commands act on; null until bound.
-void Bind(CSelectionBox* box);
-CSelectionBox* Bound();
+// What the box acts on without owning it: the box the commands address and the Scene's
+// selected formation list (Scene members), the window the cursor is read from and the
+// screen size of the settings. The app binds them once at start-up (app/bind.cpp).
+struct Binding {
+  CSelectionBox* box = nullptr;
+  std::vector<std::int32_t>* selected = nullptr;
+  const platform::Window* window = nullptr;
+  int screenWidth = 640, screenHeight = 480;
+};
+void Bind(const Binding& binding);
+const Binding& Bound();
 
 }  // namespace selection

@@ -59,7 +59,7 @@ void BM_UpdateAndDraw(benchmark::State& state) {
   gui::UILayer layer("GUI");
   Fill(layer, static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    layer.Update();
+    layer.Step();
     layer.Draw();
   }
   g_pD3DRenderer = nullptr;

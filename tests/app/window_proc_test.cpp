@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/bind.h"
 #include "app/frame.h"
 #include "app/scene.h"
 #include "app/window_proc.h"
@@ -51,6 +52,7 @@ platform::Event Mouse(platform::EventType type, int x, int y) {
 // window still ends the drag. Points are mapped from 640 x 480 client pixels as they are.
 TEST(WindowProc, SelectionBoxDragsThroughTheMouseEvenWhilePaused) {
   using platform::EventType;
+  BindSubsystems(g_frame, g_scene);
   g_scene.logicPaused = true;
   g_scene.selectionBox.SetEnable(true);
   g_scene.selectedFormations = {3};
@@ -67,6 +69,7 @@ TEST(WindowProc, SelectionBoxDragsThroughTheMouseEvenWhilePaused) {
   EXPECT_TRUE(g_scene.selectedFormations.empty());
   g_scene.selectionBox.SetEnable(false);
   g_scene.logicPaused = false;
+  UnbindSubsystems();
 }
 
 }  // namespace

@@ -17,15 +17,15 @@ const char* kTwoButtons =
 // Loads the two-button layout into a bound GUI layer and runs `lines` from OnStart.
 struct Scripted {
   explicit Scripted(const std::string& lines) {
-    gui::BindLayers(&layer, &scene);
+    gui::Bind({.gui = &layer, .sui = &scene});
     EXPECT_TRUE(LoadLayout(layer, kTwoButtons, "[OnStart]\n" + lines + "\n[OnCommand]\nReportMsg(input0,input1)\n"));
-    layer.Update();
+    layer.Step();
   }
-  ~Scripted() { gui::BindLayers(nullptr, nullptr); }
+  ~Scripted() { gui::Bind({}); }
   gui::UIControl& A() { return *layer.Find("a"); }
   gui::UIControl& B() { return *layer.Find("B"); }
   void Steps(int n) {
-    for (int i = 0; i < n; ++i) layer.Update();
+    for (int i = 0; i < n; ++i) layer.Step();
   }
   gui::UILayer layer{"GUI"};
   gui::UILayer scene{"SUI"};
@@ -117,15 +117,15 @@ TEST(UICommands, CommandStartsOnCommandInTheLayerScript) {
 
 TEST(UICommands, ReloadFromTheLayersOwnScript) {
   gui::UILayer layer("GUI");
-  gui::BindLayers(&layer, nullptr);
+  gui::Bind({.gui = &layer});
   gui_test::Write("ui/next.txt", "script=next.script\n[Z]\ntype=button\n");
   gui_test::Write("ui/next.script", "[OnStart]\nReportMsg(2)\n");
   ASSERT_TRUE(LoadLayout(layer, "[A]\ntype=button\n", "[OnStart]\nGUI.LoadFromFile(\"$\\ui\\next.txt\")\nReportMsg(1)\n"));
-  layer.Update();
-  layer.Update();
+  layer.Step();
+  layer.Step();
   EXPECT_EQ(gui_test::Links(), (Lines{"2.000000,"}));
   EXPECT_NE(layer.Find("z"), nullptr);
-  gui::BindLayers(nullptr, nullptr);
+  gui::Bind({});
 }
 
 }  // namespace

@@ -51,12 +51,12 @@ TEST_F(UIDraw, HoverCrossFadeChangesThePixels) {
   gui::UILayer layer("GUI");
   Load(layer);
   layer.Find("A")->Switch(1, 10, gui::kOpaqueWhite);
-  for (int i = 0; i < 5; ++i) layer.Update();
+  for (int i = 0; i < 5; ++i) layer.Step();
   Frame(layer, br);
   uint32_t mid = Pixel(180, 110);
   EXPECT_GT(Channel(mid, 0), 40);   // some blue
   EXPECT_GT(Channel(mid, 16), 40);  // some red
-  for (int i = 0; i < 5; ++i) layer.Update();
+  for (int i = 0; i < 5; ++i) layer.Step();
   Frame(layer, br);
   EXPECT_EQ(Pixel(180, 110), 0xFF0000FFu);
   dev().DestroyTexture(layer.atlas.texture.texture);

@@ -3,7 +3,7 @@
 
 #include "audio/sound_system.h"
 #include "gui_env.h"
-#include "support/link_capture.h"
+#include "script/script_env.h"
 
 using gui_test::LoadLayout;
 using gui_test::PendingCommands;
@@ -55,10 +55,10 @@ TEST(UILayout, SoundNamesResolveInTheGlobalListOnly) {
   audio::CSoundSystem sounds;  // not started: entries without samples, names only
   audio::SoundEntry* hover = sounds.global.Add("Hover.wav", "");
   sounds.scene.Add("click.wav", "");
-  audio::Bind(&sounds);
+  gui::Bind({.globalSounds = &sounds.global});
   gui::UILayer layer("GUI");
   ASSERT_TRUE(LoadLayout(layer, "[A]\ntype=button\nsndcontact=HOVER.WAV\nsndlclick=click\nsndrclick=\n"));
-  audio::Bind(nullptr);
+  gui::Bind({});
   const gui::UIControl& c = *layer.Find("a");
   EXPECT_EQ(c.sndContact, hover);
   EXPECT_EQ(c.sndLClick, nullptr);  // only in the scene list
@@ -68,28 +68,22 @@ TEST(UILayout, SoundNamesResolveInTheGlobalListOnly) {
 
 TEST(UILayout, LoadErrorsLeaveTheTaskDisabled) {
   gui::UILayer layer("GUI");
-  {
-    LinkCapture link;
-    EXPECT_FALSE(LoadLayout(layer, "", "[OnStart]\nReportMsg(1)\n"));
-    EXPECT_EQ(link.Messages().back(), "UI:\xB6\xC1\xC8\xA1sectionlist\xCA\xA7\xB0\xDC");
-  }
+  EXPECT_FALSE(LoadLayout(layer, "", "[OnStart]\nReportMsg(1)\n"));
+  EXPECT_EQ(script_test::Errors(), (Lines{"UI:\xB6\xC1\xC8\xA1sectionlist\xCA\xA7\xB0\xDC"}));
   EXPECT_FALSE(layer.task.enabled);
-  {
-    LinkCapture link;
-    EXPECT_FALSE(LoadLayout(layer, "[A]\ntype=button\nsizex=5\nsizey=5\n[B]\ntype=slider\n[C]\ntype=button\n",
-                            "[OnStart]\nReportMsg(1)\n"));
-    EXPECT_EQ(link.Messages().back(), "Unrecognized value:slider");
-  }
+  EXPECT_FALSE(LoadLayout(layer, "[A]\ntype=button\nsizex=5\nsizey=5\n[B]\ntype=slider\n[C]\ntype=button\n",
+                          "[OnStart]\nReportMsg(1)\n"));
+  EXPECT_EQ(script_test::Errors(), (Lines{"Unrecognized value:slider"}));
   EXPECT_EQ(layer.controls.Count(), 1);  // read so far, still clickable
   EXPECT_FALSE(layer.task.enabled);
-  layer.Update();
+  layer.Step();
   EXPECT_TRUE(gui_test::Links().empty());  // the script never started
   layer.Command({});
-  layer.Update();
+  layer.Step();
   EXPECT_TRUE(gui_test::Links().empty());
   // The next good load starts the script.
   ASSERT_TRUE(LoadLayout(layer, "[A]\ntype=button\n", "[OnStart]\nReportMsg(1)\n"));
-  layer.Update();
+  layer.Step();
   EXPECT_EQ(gui_test::Links(), (Lines{"1.000000,"}));
 }
 
@@ -131,7 +125,7 @@ TEST(UIHit, HoverReachesOverlappingButtonsIndependently) {
   layer.MouseMove(500, 300);  // both leave
   layer.MouseMove(405, 405);  // a panel gets no contact commands
   EXPECT_EQ(PendingCommands(layer), (Lines{"11", "21", "22", "12"}));
-  layer.Update();
+  layer.Step();
   EXPECT_EQ(gui_test::Links().size(), 4u);
 
   layer.Find("A")->enabled = false;  // a disabled button gets no hover
@@ -153,7 +147,7 @@ TEST(UIHit, LeftClickSendsTheRelativePointAndFocuses) {
   layer.RightClick(170, 60);
   EXPECT_EQ(layer.focused, layer.Find("B"));
   EXPECT_EQ(PendingCommands(layer).size(), 3u);  // right clicks raise nothing
-  layer.Update();
+  layer.Step();
   EXPECT_EQ(gui_test::Links(), (Lines{"1.000000,0.000000,0.000000,", "2.000000,100.000000,40.000000,",
                                       "4.000000,5.000000,9.000000,"}));
 }

@@ -7,7 +7,7 @@
 
 #include "input/input_device.h"
 #include "platform/joystick.h"
-#include "support/link_capture.h"
+#include "support/report_collector.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ struct Messages {
 };
 
 TEST(Joystick, WithoutADeviceEveryQueryGivesNoneAndSaysSo) {
-  LinkCapture link;
+  ReportCollector reports;
   input::InputDevice dev;
   dev.Create(true, 0.1f);
   EXPECT_FALSE(dev.joystickConnected);
@@ -57,7 +57,7 @@ TEST(Joystick, WithoutADeviceEveryQueryGivesNoneAndSaysSo) {
   EXPECT_EQ(dev.CheckJSPOV(), -1.0f);
   dev.Poll();
   dev.Release();
-  Messages m{link.Messages()};
+  Messages m{reports.links};
   EXPECT_EQ(m.Count("Joystick is not Connected."), 1);
   EXPECT_EQ(m.Count("No joystick detected."), 3);
 }
@@ -77,7 +77,7 @@ TEST(Joystick, OnePluggedInLaterIsNeverSeen) {
 TEST(Joystick, UnpluggedDuringTheRunReportsEveryStepAndStaysConnected) {
   auto pad = std::make_unique<platform::VirtualJoystick>(6, 4, 1);
   ASSERT_TRUE(pad->Attached());
-  LinkCapture link;
+  ReportCollector reports;
   input::InputDevice dev;
   dev.Create(true, 0.1f);
   ASSERT_TRUE(dev.joystickConnected);
@@ -86,22 +86,22 @@ TEST(Joystick, UnpluggedDuringTheRunReportsEveryStepAndStaysConnected) {
   dev.Poll();
   EXPECT_TRUE(dev.joystickConnected);
   dev.Release();
-  Messages m{link.Messages()};
+  Messages m{reports.links};
   EXPECT_EQ(m.Count("Joystick State Updating Failure: Not Connected"), 2);
 }
 
 TEST(Joystick, HeadlessOpensNothingAndSaysNothing) {
-  LinkCapture link;
+  ReportCollector reports;
   input::InputDevice dev;
   dev.Create(false, 0.1f);
   dev.Poll();
-  EXPECT_TRUE(link.Messages().empty());
+  EXPECT_TRUE(reports.links.empty());
 }
 
 TEST(Joystick, VirtualDeviceReadings) {
   platform::VirtualJoystick pad(6, 4, 1);
   ASSERT_TRUE(pad.Attached());
-  LinkCapture link;
+  ReportCollector reports;
   input::InputDevice dev;
   dev.Create(true, 0.1f);
   ASSERT_TRUE(dev.joystickConnected);
@@ -129,7 +129,7 @@ TEST(Joystick, VirtualDeviceReadings) {
   dev.joystick.buttons = 1;
   EXPECT_EQ(dev.CheckJSButtonDown(0), 0.0f);
   dev.Release();
-  Messages m{link.Messages()};
+  Messages m{reports.links};
   EXPECT_EQ(m.Count("This axis is not supported."), 1);
   EXPECT_EQ(m.Count("No joystick detected."), 0);
 }

@@ -8,9 +8,10 @@ namespace {
 
 struct Box {
   Box() {
-    box.selected = &selected;
+    selection::Bind({.selected = &selected});
     box.SetEnable(true);
   }
+  ~Box() { selection::Bind({}); }
   selection::CSelectionBox box;
   std::vector<std::int32_t> selected{7, 8};  // a selection made earlier
 };

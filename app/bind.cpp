@@ -1,0 +1,33 @@
+#include "app/bind.h"
+
+#include "app/frame.h"
+#include "app/scene.h"
+#include "app/settings.h"
+#include "audio/sound_system.h"
+#include "gui/ui_layer.h"
+#include "input/input_device.h"
+#include "render/script_api.h"
+#include "selection/selection_box.h"
+#include "world/binding.h"
+
+void BindSubsystems(Frame& frame, Scene& scene) {
+  render::Bind({.camera = &scene.camera, .fog = &scene.fog});
+  world::Bind({.border = &scene.border, .player = &frame.player});
+  input::Bind({.device = &frame.input});
+  audio::Bind({.sounds = &g_sound});
+  gui::Bind({.gui = &frame.gui, .sui = &scene.sui, .globalSounds = &g_sound.global});
+  selection::Bind({.box = &scene.selectionBox,
+                   .selected = &scene.selectedFormations,
+                   .window = frame.window.get(),
+                   .screenWidth = g_settings.width,
+                   .screenHeight = g_settings.height});
+}
+
+void UnbindSubsystems() {
+  render::Bind({});
+  world::Bind({});
+  input::Bind({});
+  audio::Bind({});
+  gui::Bind({});
+  selection::Bind({});
+}
