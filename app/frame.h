@@ -28,7 +28,8 @@ struct Frame {
   Frame();
   ~Frame();
   void ReleaseRenderer();
-  // Releases the renderer, the window and the debug link, in that order; safe to repeat.
+  // Clears the GUI layer, then releases the renderer, the window, the debug link and the
+  // input devices, in that order; safe to repeat.
   // The Scene must have been released first (Scene::Release).
   void Shutdown();
   Frame(const Frame&) = delete;
