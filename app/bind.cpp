@@ -2,9 +2,14 @@
 
 #include "app/frame.h"
 #include "app/scene.h"
+#include "app/settings.h"
+#include "audio/sound_system.h"
+#include "gui/ui_layer.h"
+#include "input/input_device.h"
 #include "render/script_api.h"
 #include "scenefx/script_api.h"
 #include "terrain/script_api.h"
+#include "selection/selection_box.h"
 #include "world/binding.h"
 
 void BindSubsystems(Frame& frame, Scene& scene) {
@@ -12,6 +17,14 @@ void BindSubsystems(Frame& frame, Scene& scene) {
   world::Bind({.border = &scene.border, .player = &frame.player});
   terrain::Bind({.terrain = &scene.terrain});
   scenefx::Bind({.textBox = &scene.textBoxes, .shadow = &scene.shadow});
+  input::Bind({.device = &frame.input});
+  audio::Bind({.sounds = &g_sound});
+  gui::Bind({.gui = &frame.gui, .sui = &scene.sui, .globalSounds = &g_sound.global});
+  selection::Bind({.box = &scene.selectionBox,
+                   .selected = &scene.selectedFormations,
+                   .window = frame.window.get(),
+                   .screenWidth = g_settings.width,
+                   .screenHeight = g_settings.height});
 }
 
 void UnbindSubsystems() {
@@ -19,4 +32,8 @@ void UnbindSubsystems() {
   world::Bind({});
   terrain::Bind({});
   scenefx::Bind({});
+  input::Bind({});
+  audio::Bind({});
+  gui::Bind({});
+  selection::Bind({});
 }

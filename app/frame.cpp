@@ -7,10 +7,13 @@ Frame::Frame() = default;
 Frame::~Frame() { Shutdown(); }
 
 void Frame::Shutdown() {
-  // Renderer first, then the window, the debug link and the input devices.
+  // The GUI layer's texture goes with the renderer's device: clear it first. Then the
+  // renderer, the window, the debug link and the input devices.
+  gui.Clear();
   ReleaseRenderer();
   window.reset();
   report::CloseLink();
+  input.Release();
 }
 
 void RequestQuit() { g_frame.quitRequested = true; }

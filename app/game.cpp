@@ -5,12 +5,18 @@
 #include "app/bind.h"
 #include "app/frame.h"
 #include "app/game_passes.h"
+#include "app/input_replay.h"
 #include "shell/paths.h"
 #include "shell/report.h"
 #include "app/scene.h"
 #include "app/scene_commands.h"
 #include "app/settings.h"
 #include "app/window_proc.h"
+#include "audio/script_api.h"
+#include "audio/sound_system.h"
+#include "gui/script_api.h"
+#include "input/script_api.h"
+#include "selection/script_api.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
@@ -41,18 +47,20 @@ struct GameHooks final : LoopHooks {
   void PumpMessages() override {
     report::PumpLink();
     if (!g_frame.window) return;
+    replay.Inject(steps);
     platform::Event e;
     while (g_frame.window->PollEvent(e)) HandleEvent(e);
   }
   void LogicStep() override {
-    // joystick poll                          -> input
+    g_frame.input.Poll();
     script_host::TickMainTask();
-    // GUI layer update                       -> gui
+    g_frame.gui.Step();
     g_scene.Update();  // steps the scene camera once, unless the scene's logic is paused
     // global 2D animation list               -> effects
     if (g_pD3DRenderer) g_pD3DRenderer->StepBackground();
   }
   void Render() override {
+    ++steps;
     if (!g_pD3DRenderer) return;
     g_pD3DRenderer->SetPasses(&passes);
     g_pD3DRenderer->RenderFrame();
@@ -68,6 +76,8 @@ struct GameHooks final : LoopHooks {
 
   GamePasses passes;
   bool headless = false;
+  InputReplay replay;
+  long steps = 0;  // steps run (each ends with one render)
 };
 
 // Start-up step 11. A failed device has been reported; the game then runs without
@@ -106,10 +116,17 @@ void ProvideScriptApi() {
   script_api::Provide(render::ScriptApi());
   script_api::Provide(terrain::ScriptApi());
   script_api::Provide(scenefx::ScriptApi());
+  script_api::Provide(input::ScriptApi());
+  script_api::Provide(audio::ScriptApi());
+  script_api::Provide(gui::ScriptApi());
+  script_api::Provide(selection::ScriptApi());
 }
 
 int RunGame(const Options& o) {
   platform::SetDialogMode(o.noDialogs ? platform::DialogMode::Stderr : platform::DialogMode::Window);
+  // The sound system comes up first, so sound works before the window exists; no device
+  // (or a headless run) means silence.
+  if (!o.headless) g_sound.Start();
 
   // 1-3. The window, 640 x 480 at first.
   if (!OpenWindow(o.headless)) {
@@ -127,7 +144,9 @@ int RunGame(const Options& o) {
   }
   // 7. The debug link.
   report::OpenLink();
-  // 8. Input devices: keyboard, joystick, key filter table          -> input
+  // 8. Input devices: keyboard, joystick, key filter table. Headless runs open no
+  // device and send no joystick message, so they stay reproducible.
+  g_frame.input.Create(!o.headless, g_settings.deadzone);
   // 9. Record file "$\global\Record.dat".
   script_host::LoadRecordFile();
   // 10. Script API, constants, global input table. Subsystem handler tables are handed
@@ -153,6 +172,10 @@ int RunGame(const Options& o) {
     LoopClock& clock = o.headless ? static_cast<LoopClock&>(virt) : real;
     GameHooks hooks;
     hooks.headless = o.headless;
+    if (!o.input.empty()) {
+      std::string error;
+      if (!hooks.replay.Load(o.input, error)) std::fprintf(stderr, "orvane: --input: %s\n", error.c_str());
+    }
     StepClock steps;
     RunMainLoop(clock, hooks, steps, o.steps);
   }
@@ -165,8 +188,11 @@ int RunGame(const Options& o) {
   }
 
   // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file). The
-  // scene goes first so nothing it holds outlives the device.
+  // GUI layer goes before the sounds it names; the scene goes before the renderer so
+  // nothing it holds outlives the device.
   UnbindSubsystems();
+  g_frame.gui.Clear();
+  g_sound.Shutdown();
   g_scene.Release();
   g_frame.Shutdown();
   script_host::SaveRecordFile();

@@ -1,5 +1,6 @@
 #include "app/game_passes.h"
 
+#include "app/frame.h"
 #include "app/scene.h"
 #include "render/renderer.h"
 #include "scenefx/shadow_pass.h"
@@ -41,6 +42,6 @@ void GamePasses::Stripes() { g_scene.stripes.Draw(); }
 void GamePasses::SceneUI() { g_scene.sui.Draw(); }
 void GamePasses::SelectionBox() { g_scene.selectionBox.Draw(); }
 void GamePasses::TextBoxes() { g_scene.textBoxes.Draw(); }
-// The Frame's global UI layer and animation list draw here once they land.
-void GamePasses::GlobalUI() {}
+void GamePasses::GlobalUI() { g_frame.gui.Draw(); }
+// The Frame's global animation list draws here once it lands.
 void GamePasses::GlobalAnimations() {}

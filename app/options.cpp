@@ -33,6 +33,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--screenshot");
       if (!v) return false;
       o.screenshot = v;
+    } else if (a == "--input") {
+      const char* v = value("--input");
+      if (!v) return false;
+      o.input = v;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--no-dialogs") {
@@ -65,9 +69,11 @@ const char* UsageText() {
   return "usage: orvane [options]\n"
          "Runs the game whose root folder is the current directory.\n"
          "  --root DIR         use DIR as the game root\n"
-         "  --headless         no window, GPU, sound or dialogs; steps run back to back\n"
+         "  --headless         no window, GPU, sound, input devices or dialogs; steps run\n"
+         "                     back to back\n"
          "  --steps N          quit after N logic steps\n"
          "  --screenshot FILE  with --steps, write the last frame to FILE as PNG\n"
+         "  --input FILE       play the mouse and key events recorded in FILE (with a window)\n"
          "  --no-dialogs       write reports to standard error instead of message boxes\n"
          "                     (also ORVANE_NO_DIALOGS=1)\n"
          "  --check            compile GameMain.script and every .script file below the\n"

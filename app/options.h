@@ -4,7 +4,7 @@
 
 struct Options {
   std::string root;        // --root DIR: made current before start-up
-  bool headless = false;   // --headless: no window, GPU, sound or dialogs; no sleeping
+  bool headless = false;   // --headless: no window, GPU, sound, input devices or dialogs; no sleeping
   long steps = -1;         // --steps N: quit after N logic steps
   bool noDialogs = false;  // --no-dialogs (or ORVANE_NO_DIALOGS=1)
   std::string screenshot;  // --screenshot FILE: the last frame as PNG
@@ -13,6 +13,7 @@ struct Options {
   std::string apiPrefix;
   bool apiReference = false;  // --api-reference: docs/api-reference.md to standard output
   std::string newRoot;     // --new DIR: create a minimal game root there
+  std::string input;       // --input FILE: recorded mouse and key events to play
   bool help = false;
 };
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "shell/report.h"
 #include "script/compiler.h"
+#include "shell/report.h"
 
 Scene::Scene() {
-  selectedFormations.reserve(1024);
+  selectedFormations.reserve(selection::kMaxSelected);
   task.enabled = false;
 }
 
@@ -109,18 +109,21 @@ void Scene::Update() {
     selectionBox.Step();
     textBoxes.Step();
   }
-  sui.Step();
+  sui.Step();  // also while the scene's logic is paused
 }
 
-void Scene::LeftClick(int /*x*/, int /*y*/) {
-  // SUI click, then the unit under the point is picked and its formation selected
-  // (OnCommand 10100), then a box drag starts if the selection box is enabled. Each
-  // lands with its subsystem (gui, formations, selection box).
+void Scene::LeftClick(int x, int y) {
+  sui.LeftClick(x, y);
+  // The unit under the point is picked and its formation selected (OnCommand 10100)
+  // here once formations land.
+  selectionBox.DragStart(x, y);
 }
 
-void Scene::RightClick(int /*x*/, int /*y*/) {
-  // SUI hit test sets or clears its focus, then every selected formation gets
-  // OnCommand 10300 (a unit) or 10200 (the ground).
+
+void Scene::RightClick(int x, int y) {
+  sui.RightClick(x, y);
+  // Then every selected formation gets OnCommand 10300 (a unit) or 10200 (the ground)
+  // once formations land.
 }
 
 void Scene::RaiseCommand(std::span<const TScriptValue> values) {

@@ -11,6 +11,8 @@
 
 #include "app/pending_member.h"
 #include "app/scene_member.h"
+#include "gui/ui_layer.h"
+#include "selection/selection_box.h"
 #include "render/camera.h"
 #include "render/fog.h"
 #include "scenefx/shadow.h"
@@ -44,7 +46,7 @@ struct Scene {
   PendingMember unitData{"unit and formation data"};
   PendingMember weaponData{"weapon data"};
   PendingMember animations{"scene 2D animations"};         // with its viewport-filter flag
-  PendingMember sui{"SUI"};                                // the scene UI layer
+  gui::UILayer sui{"SUI"};                                 // the scene UI layer
   PendingMember stripes{"stripes"};
   PendingMember overlays{"overlay effects"};
   CHeightTerrain terrain{&camera};  // follows the scene camera declared below
@@ -68,8 +70,7 @@ struct Scene {
   TScript script;
   TScriptTask task;
   // 23-24
-  PendingMember selectionBox{"selection box"};  // CSelectionBox
-  bool selectionBoxEnabled = false;
+  selection::CSelectionBox selectionBox;
   std::vector<std::int32_t> selectedFormations;  // room for 1024, reserved at construction
   // 25
   bool logicPaused = false;
@@ -96,6 +97,7 @@ struct Scene {
   void RaiseCommand(std::span<const TScriptValue> values);
   // The mouse wheel: OnCommand(10400, +1 or -1) through CommandArgs.
   void MouseWheel(int direction);
+
 };
 
 // Every member keeps the scene-member contract; the loading commands' targets also load.

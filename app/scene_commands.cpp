@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "app/scene.h"
+#include "app/frame.h"
 
 namespace scene_api {
 
@@ -61,7 +62,14 @@ void ReleaseUnitsAndFormations(TScriptArg*, int) {
   g_scene.unitData.Release();  // unit data, then formation data
 }
 
+void LoadGlobalSound(TScriptArg* s, int) { g_sound.global.LoadFromDir(s[0].text); }
+void LoadSceneSound(TScriptArg* s, int) { g_sound.scene.LoadFromDir(s[0].text); }
+void ReleaseSceneSound(TScriptArg*, int) { g_sound.scene.Release(); }
+
 const script_api::CommandHandlerEntry kCommands[] = {
+    {"Frame.LoadGlobalSoundFromDir", &LoadGlobalSound},
+    {"Scene.LoadSoundFromDir", &LoadSceneSound},
+    {"Scene.ReleaseSound", &ReleaseSceneSound},
     {"Frame.StartScene", &StartScene},
     {"Frame.StopScene", &StopScene},
     {"Scene.LogicPause", &LogicPause},

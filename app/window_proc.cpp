@@ -12,8 +12,10 @@ void HandleEvent(const platform::Event& e) {
       RequestQuit();
       break;
     case EventType::Activate:
+      g_frame.input.Acquire();
+      break;
     case EventType::Deactivate:
-      // input: acquire / unacquire the keyboard (lands with the input devices)
+      g_frame.input.Unacquire();
       break;
     case EventType::KeyDown:
       if (e.key == platform::Key::Pause) g_frame.paused = !g_frame.paused;
@@ -24,9 +26,19 @@ void HandleEvent(const platform::Event& e) {
     case EventType::LeftUp:
     case EventType::RightDown: {
       VirtualPoint p = MapToVirtual(e.x, e.y, g_settings.width, g_settings.height);
-      // gui and the selection box take the point as they land; the scene follows the GUI
-      if (e.type == EventType::LeftDown) g_scene.LeftClick(p.x, p.y);
-      else if (e.type == EventType::RightDown) g_scene.RightClick(p.x, p.y);
+      if (e.type == EventType::MouseMove) {
+        g_frame.gui.MouseMove(p.x, p.y);
+        g_scene.sui.MouseMove(p.x, p.y);
+        g_scene.selectionBox.DragMove(p.x, p.y);
+      } else if (e.type == EventType::LeftDown) {
+        g_frame.gui.LeftClick(p.x, p.y);  // the UI layers do not consume clicks
+        g_scene.LeftClick(p.x, p.y);
+      } else if (e.type == EventType::LeftUp) {
+        g_scene.selectionBox.DragEnd(p.x, p.y);
+      } else if (e.type == EventType::RightDown) {
+        g_frame.gui.RightClick(p.x, p.y);
+        g_scene.RightClick(p.x, p.y);
+      }
       break;
     }
     case EventType::Wheel:

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -98,10 +99,17 @@ bool Window::PollEvent(Event& e) {
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_CLOSE) e.type = EventType::Quit;
         else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) e.type = EventType::Activate;
-        else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) e.type = EventType::Deactivate;
+        else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          ReleaseAllKeys();
+          e.type = EventType::Deactivate;
+        }
         else continue;
         return true;
+      case SDL_KEYUP:
+        NoteScancode(ev.key.keysym.scancode, false);
+        continue;
       case SDL_KEYDOWN:
+        NoteScancode(ev.key.keysym.scancode, true);
         e.type = EventType::KeyDown;
         e.key = ev.key.keysym.sym == SDLK_PAUSE ? Key::Pause : ev.key.keysym.sym == SDLK_ESCAPE ? Key::Escape : Key::Other;
         e.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
@@ -114,6 +122,7 @@ bool Window::PollEvent(Event& e) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+        NoteMouseButton(ev.button.button, down);
         if (ev.button.button == SDL_BUTTON_LEFT) e.type = down ? EventType::LeftDown : EventType::LeftUp;
         else if (ev.button.button == SDL_BUTTON_RIGHT && down) e.type = EventType::RightDown;
         else continue;

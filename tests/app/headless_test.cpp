@@ -7,6 +7,8 @@
 
 namespace {
 
+using Messages = std::vector<std::string>;
+
 TEST(Headless, MissingSettingsIsReportedOnTheLinkAndTheGameRunsOn) {
   TempRoot root;
   root.Write("Global/GameMain.script", "[OnStart]\n");
@@ -63,7 +65,11 @@ TEST(Windowed, DemoDrawsAtTheSettingsSizeAndWritesTheLastFrame) {
                           {"SDL_VIDEODRIVER=offscreen"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(PngSize(out.Read("shot.png")), std::make_pair(800, 600));  // Settings.txt says 800*600
-  EXPECT_EQ(run.Utf8().front(), "GameMain started,1.000000,");
+  // Before the main script starts, the input devices report the missing joystick.
+  Messages messages = run.Utf8();
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "Joystick is not Connected.");
+  EXPECT_EQ(messages[1], "GameMain started,1.000000,");
 }
 
 TEST(Headless, ScreenshotIsTheNullDevicesBlankFrameAndAFailedWriteFails) {

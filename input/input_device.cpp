@@ -1,0 +1,126 @@
+#include "input/input_device.h"
+
+#include <numbers>
+
+#include "platform/keys.h"
+#include "shell/report.h"
+
+namespace input {
+
+namespace {
+
+Binding g_binding;
+
+void NoJoystick() { report::LinkMessage("No joystick detected."); }
+
+const char* OpenMessage(platform::JoystickResult r) {
+  switch (r) {
+    case platform::JoystickResult::RequestFailed: return "Joystick Request Failure.";
+    case platform::JoystickResult::Unplugged: return "Joystick is not Connected.";
+    case platform::JoystickResult::NoDriver: return "No Joystick Installed on the System.";
+    default: return nullptr;
+  }
+}
+
+const char* ReadMessage(platform::JoystickResult r) {
+  switch (r) {
+    case platform::JoystickResult::ParameterError: return "Joystick State Updating Failure: Invalid Parameters";
+    case platform::JoystickResult::RequestFailed: return "Joystick State Updating Failure: Request Failure";
+    case platform::JoystickResult::Unplugged: return "Joystick State Updating Failure: Not Connected";
+    case platform::JoystickResult::NoDriver: return "Joystick State Updating Failure: No Driver";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+float MapAxis(std::uint32_t raw, float d) {
+  // A dead zone of 1 (or more) would scale by infinity: the stick then reads as at rest.
+  if (!(d < 1.0f)) return 0.0f;
+  const float v = static_cast<float>(raw);
+  const float h = d * 32767.0f * 0.5f;
+  const float s = 1.0f / (1.0f - d);
+  if (v > 32767.0f + h) return (v - 32767.0f - h) * s / 256.0f;
+  if (v < 32767.0f - h) return (v - 32767.0f + h) * s / 256.0f;
+  return 0.0f;
+}
+
+void InputDevice::Create(bool openJoystick, float zone) {
+  deadZone = zone;
+  keyboardState.fill(0);
+  filter.fill(1);
+  acquired = true;
+  joystick = platform::JoystickReading{};
+  joystick.pov = 0;  // no reading until the first poll
+  joystickConnected = false;
+  if (!openJoystick) return;
+  platform::JoystickResult r = device_.Open();
+  if (r == platform::JoystickResult::Ok) joystickConnected = true;
+  else if (const char* m = OpenMessage(r)) report::LinkMessage(m);
+  if (joystickConnected) device_.Read(joystick);  // a first reading
+}
+
+void InputDevice::Poll() {
+  if (joystickConnected) {
+    platform::JoystickResult r = device_.Read(joystick);
+    if (const char* m = ReadMessage(r)) report::LinkMessage(m);
+  }
+  if (!acquired) return;
+  for (int k = 0; k < 256; ++k) keyboardState[k] = platform::VirtualKeyDown(k) ? 0x80 : 0;
+}
+
+void InputDevice::Unacquire() {
+  acquired = false;
+  keyboardState.fill(0);
+}
+
+void InputDevice::Release() {
+  Unacquire();
+  device_.Close();
+  joystickConnected = false;
+}
+
+float InputDevice::CheckKeyDown(int vk) const { return platform::VirtualKeyDown(vk) ? 1.0f : 0.0f; }
+
+float InputDevice::CheckAxisState(int axis) const {
+  if (!joystickConnected) {
+    NoJoystick();
+    return 0.0f;
+  }
+  if (axis < 0 || axis > 5) {
+    report::LinkMessage("This axis is not supported.");
+    return 0.0f;
+  }
+  return MapAxis(joystick.axes[axis], deadZone);
+}
+
+float InputDevice::CheckJSButtonDown(int n) const {
+  if (!joystickConnected) {
+    NoJoystick();
+    return 0.0f;
+  }
+  if (joystick.buttonCount == 0 || n < 0 || n > 31) return 0.0f;
+  return (joystick.buttons >> n) & 1u ? 1.0f : 0.0f;
+}
+
+float InputDevice::CheckJSPOV() const {
+  if (!joystickConnected) {
+    NoJoystick();
+    return -1.0f;
+  }
+  if (joystick.pov == 65535) return -1.0f;
+  return static_cast<float>(joystick.pov / 100.0 * std::numbers::pi / 180.0);
+}
+
+void InputDevice::FilterKey(int key) {
+  if (key >= 0 && key <= 255) filter[key] = 0;
+}
+
+void InputDevice::UnFilterKey(int key) {
+  if (key >= 0 && key <= 255) filter[key] = 1;
+}
+
+void Bind(const Binding& binding) { g_binding = binding; }
+const Binding& Bound() { return g_binding; }
+
+}  // namespace input
