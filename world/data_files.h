@@ -12,6 +12,7 @@
 
 #include "data/config_file.h"
 #include "platform/ascii.h"
+#include "shell/paths.h"
 
 struct TScript;
 
@@ -92,5 +93,21 @@ class TypeTable {
   std::unordered_map<std::string, std::size_t> index_;
   std::vector<std::unique_ptr<T>> types_;
 };
+
+// Reads every section of a data file just opened as a new type of table, in file order;
+// a section whose name is taken is skipped without a message (the first definition
+// wins). read(type, folder) gets the type with its name set and its section selected, and
+// the data file's folder for CompileTypeScript.
+template <typename T, typename Read>
+void LoadTypes(TypeTable<T>& table, ConfigFile& file, Read&& read) {
+  const std::string folder = paths::CurrentDataDirectory();
+  for (const std::string& name : file.SectionNames()) {
+    T* type = table.Add(name);
+    if (!type) continue;
+    type->name = name;
+    file.SelectSection(name);
+    read(*type, folder);
+  }
+}
 
 }  // namespace world

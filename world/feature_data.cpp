@@ -1,6 +1,5 @@
 #include "world/feature_data.h"
 
-#include "shell/paths.h"
 #include "world/data_links.h"
 
 void FeatureDataManager::LoadFromDir(std::string_view dir, std::string_view pattern) {
@@ -8,14 +7,9 @@ void FeatureDataManager::LoadFromDir(std::string_view dir, std::string_view patt
 }
 
 void FeatureDataManager::LoadFile(ConfigFile& file, const std::string& caption) {
-  const std::string folder = paths::CurrentDataDirectory();
-  for (const std::string& name : file.SectionNames()) {
-    FeatureData* type = types_.Add(name);
-    if (!type) continue;  // the first definition wins, silently
-    type->name = name;
-    file.SelectSection(name);
-    if (ReadType(file, *type, caption)) world::CompileTypeScript(type->script, folder, type->scriptFile);
-  }
+  world::LoadTypes(types_, file, [&](FeatureData& type, const std::string& folder) {
+    if (ReadType(file, type, caption)) world::CompileTypeScript(type.script, folder, type.scriptFile);
+  });
 }
 
 bool FeatureDataManager::ReadType(const ConfigFile& file, FeatureData& type, const std::string& caption) {

@@ -1,6 +1,5 @@
 #include "world/unit_data.h"
 
-#include "shell/paths.h"
 #include "world/data_links.h"
 #include "world/weapon_data.h"
 
@@ -9,14 +8,9 @@ void UnitDataManager::LoadFromDir(std::string_view dir, std::string_view pattern
 }
 
 void UnitDataManager::LoadFile(ConfigFile& file, const std::string& caption) {
-  const std::string folder = paths::CurrentDataDirectory();
-  for (const std::string& name : file.SectionNames()) {
-    UnitData* type = types_.Add(name);
-    if (!type) continue;  // the first definition wins, silently
-    type->name = name;
-    file.SelectSection(name);
-    if (ReadType(file, *type, caption)) world::CompileTypeScript(type->script, folder, type->scriptFile);
-  }
+  world::LoadTypes(types_, file, [&](UnitData& type, const std::string& folder) {
+    if (ReadType(file, type, caption)) world::CompileTypeScript(type.script, folder, type.scriptFile);
+  });
 }
 
 bool UnitDataManager::ReadType(const ConfigFile& file, UnitData& type, const std::string& caption) const {
@@ -48,18 +42,13 @@ void FormationDataManager::LoadFromDir(std::string_view dir, std::string_view pa
 }
 
 void FormationDataManager::LoadFile(ConfigFile& file, const std::string& caption) {
-  const std::string folder = paths::CurrentDataDirectory();
-  for (const std::string& name : file.SectionNames()) {
-    FormationData* type = types_.Add(name);
-    if (!type) continue;
-    type->name = name;
-    file.SelectSection(name);
-    type->fullName = file.GetString("fullname");
-    type->scriptFile = file.GetString("script");
-    world::CompileTypeScript(type->script, folder, type->scriptFile);
-    type->targetCount = world::TruncatedInt(file.GetFloat("TargetCount"));
-    ReadSlots(file, *type, caption);
-  }
+  world::LoadTypes(types_, file, [&](FormationData& type, const std::string& folder) {
+    type.fullName = file.GetString("fullname");
+    type.scriptFile = file.GetString("script");
+    world::CompileTypeScript(type.script, folder, type.scriptFile);
+    type.targetCount = world::TruncatedInt(file.GetFloat("TargetCount"));
+    ReadSlots(file, type, caption);
+  });
 }
 
 void FormationDataManager::ReadSlots(const ConfigFile& file, FormationData& type, const std::string& caption) const {

@@ -1,6 +1,5 @@
 #include "world/weapon_data.h"
 
-#include "shell/paths.h"
 #include "world/data_links.h"
 
 void CWeaponDataManager::LoadFromDir(std::string_view dir, std::string_view pattern) {
@@ -9,14 +8,9 @@ void CWeaponDataManager::LoadFromDir(std::string_view dir, std::string_view patt
 }
 
 void CWeaponDataManager::LoadFile(ConfigFile& file, const std::string& caption) {
-  const std::string folder = paths::CurrentDataDirectory();
-  for (const std::string& name : file.SectionNames()) {
-    TWeaponData* type = types_.Add(name);
-    if (!type) continue;  // the first definition wins, silently
-    type->name = name;
-    file.SelectSection(name);
-    if (ReadType(file, *type, caption)) world::CompileTypeScript(type->script, folder, type->scriptFile);
-  }
+  world::LoadTypes(types_, file, [&](TWeaponData& type, const std::string& folder) {
+    if (ReadType(file, type, caption)) world::CompileTypeScript(type.script, folder, type.scriptFile);
+  });
 }
 
 bool CWeaponDataManager::ReadType(const ConfigFile& file, TWeaponData& type, const std::string& caption) {
