@@ -15,7 +15,10 @@
 #include "platform/fs.h"
 #include "platform/window.h"
 #include "render/renderer.h"
+#include "model/object_instance.h"
+#include "model/script_api.h"
 #include "render/script_api.h"
+#include "scenefx/script_api.h"
 #include "script/host.h"
 #include "world/script_api.h"
 
@@ -79,6 +82,9 @@ void CreateRenderer(bool headless) {
   g_scene.camera.aspect.Set(static_cast<float>(g_settings.width) / static_cast<float>(g_settings.height));
   g_scene.camera.Rebuild();
   render::BindScene(&g_scene.camera, &g_scene.fog);
+  render::BindLights(&g_scene.lights);
+  model::BindScene(&g_scene.camera, &g_scene.lights);
+  scenefx::BindSky(&g_scene.sky, &g_scene.object3DData);
 }
 
 bool OpenWindow(bool headless) {
@@ -122,6 +128,8 @@ int RunGame(const Options& o) {
   script_api::Provide(scene_api::ScriptApi());
   script_api::Provide(world::ScriptApi());
   script_api::Provide(render::ScriptApi());
+  script_api::Provide(scenefx::ScriptApi());
+  script_api::Provide(model::ScriptApi());
   script_host::RegisterApi();
   // 11. Renderer and device, fonts.
   CreateRenderer(o.headless);

@@ -17,7 +17,7 @@ const CCamera* GamePasses::SceneCamera() { return &g_scene.camera; }
 bool GamePasses::ShadowsOn() { return g_scene.shadowEnabled; }
 void GamePasses::Overlays(OverlayLayer layer) { g_scene.overlays.DrawLayer(LayerNumber(layer)); }
 void GamePasses::Sky() {
-  if (g_scene.sky.enabled && g_scene.sky.objectSet) g_scene.sky.object.Draw();
+  g_scene.sky.Draw(g_scene.camera);
 }
 void GamePasses::Terrain() { g_scene.terrain.Draw(); }
 void GamePasses::ShadowPass() { g_scene.shadow.Draw(); }

@@ -45,8 +45,7 @@ void Scene::Stop() {
   sui.Clear();
   overlays.Release();    // as Scene.ReleaseOE
   terrain.Clear();
-  sky.enabled = false;
-  sky.objectSet = false;
+  sky.Stop();
   billboards.Release();  // as Scene.ReleaseObject3DBB
 }
 
@@ -67,10 +66,7 @@ void Scene::Update() {
     lights.Step();
     fog.Update();
     terrain.Step();
-    if (sky.enabled) {
-      sky.position.Step();
-      if (sky.objectSet) sky.object.Step();  // the sky, then its object
-    }
+    sky.Step();  // when enabled: its record, then its object
     side1.Step();
     side2.Step();
     features.Step();

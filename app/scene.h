@@ -10,22 +10,15 @@
 #include <vector>
 
 #include "app/pending_member.h"
+#include "model/object3d_list.h"
 #include "render/camera.h"
 #include "render/fog.h"
+#include "render/lights.h"
+#include "scenefx/sky.h"
 #include "script/script.h"
 #include "script/task.h"
 #include "motion/position_record.h"
 #include "world/scene_border.h"
-
-// The sky's scene-side state; the sky object itself lands with the renderer's sky.
-struct SceneSky {
-  bool enabled = false;
-  bool cullByCamera = false;
-  PendingMember object{"sky object"};  // CObject3DComplexStatus; "set" once it lands
-  bool objectSet = false;
-  float scale = 1.0f;
-  PositionRecord position;
-};
 
 struct Scene {
   Scene();
@@ -34,7 +27,7 @@ struct Scene {
   Scene& operator=(const Scene&) = delete;
 
   // 1-10: loaded data and per-scene managers.
-  PendingMember object3DData{"3D object data"};            // model types from list files
+  CObject3DData object3DData;                               // model types from list files
   PendingMember billboards{"billboard groups"};            // data and instances
   PendingMember featureData{"feature data"};
   PendingMember unitData{"unit and formation data"};
@@ -45,7 +38,7 @@ struct Scene {
   PendingMember overlays{"overlay effects"};
   PendingMember terrain{"height terrain"};                 // CHeightTerrain
   // 11
-  SceneSky sky;
+  CSky sky;
   // 12-15: live world objects.
   PendingMember features{"feature instances"};
   PendingMember side1{"side-1 formations"};
@@ -54,7 +47,7 @@ struct Scene {
   PendingMember damageFields{"damage fields"};
   // 16-18
   CCamera camera;
-  PendingMember lights{"lights"};
+  LightManager lights;  // kept across scenes
   CFog fog;
   // 19: process-wide; it survives scene changes.
   SceneBorder& border = world::Border();

@@ -8,6 +8,7 @@
 #include "motion/vector_interpolator.h"
 
 namespace gfx { class Device; }
+gfx::Device* RenderDevice();  // render/renderer.h
 
 struct LightRecord {
   int index = 0;
@@ -26,8 +27,9 @@ class LightManager {
   static constexpr int kCount = 8;
   std::string name = "LightManager";
 
-  // The device lights go to; null sends nothing (headless tests).
-  explicit LightManager(gfx::Device* (*device)() = nullptr);
+  // Where the lights go: the renderer's device by default; a getter giving null (or no
+  // getter) sends nothing.
+  explicit LightManager(gfx::Device* (*device)() = &RenderDevice);
 
   // Every operation checks the index and reports "Light Index out of bound:=" + index.
   void Create(int i, int type);

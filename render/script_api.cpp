@@ -2,15 +2,18 @@
 
 #include "render/camera.h"
 #include "render/fog.h"
+#include "render/lights.h"
 #include "render/render_commands.h"
 #include "render/renderer.h"
 #include "script/expr/variables.h"
+#include "script/script_number.h"
 
 namespace render {
 namespace {
 
 CCamera* g_camera = nullptr;
 CFog* g_fog = nullptr;
+LightManager* g_lights = nullptr;
 
 // The first n slot numbers of a call. The slots are the command's own, so those a call
 // leaves out still hold the previous call's values.
@@ -57,7 +60,46 @@ void FogDisable(TScriptArg*, int) {
   if (g_fog) render_cmd::FogDisable(*g_fog);
 }
 
+// Lights: index, type, mode and frames are truncated; colours arrive as 0..255.
+using world::ToInt;
+
+void LightsCreate(TScriptArg* s, int) {
+  if (g_lights) g_lights->Create(ToInt(s[0].number), ToInt(s[1].number));
+}
+void LightsTurnOn(TScriptArg* s, int) {
+  if (g_lights) g_lights->TurnOn(ToInt(s[0].number));
+}
+void LightsTurnOff(TScriptArg* s, int) {
+  if (g_lights) g_lights->TurnOff(ToInt(s[0].number));
+}
+
+template <void (LightManager::*F)(int, int, const Color4&, int, float)>
+void LightsColor(TScriptArg* s, int) {
+  if (!g_lights) return;
+  Numbers<8> a(s);
+  (g_lights->*F)(ToInt(a.v[0]), ToInt(a.v[1]), FromScript(a.v[2], a.v[3], a.v[4], a.v[5]), ToInt(a.v[6]), a.v[7]);
+}
+
+template <void (LightManager::*F)(int, int, const Vector3&, int, float, float, float)>
+void LightsPoint(TScriptArg* s, int) {
+  if (!g_lights) return;
+  Numbers<9> a(s);
+  (g_lights->*F)(ToInt(a.v[0]), ToInt(a.v[1]), {a.v[2], a.v[3], a.v[4]}, ToInt(a.v[5]), a.v[6], a.v[7], a.v[8]);
+}
+
+void LightsChangeRange(TScriptArg* s, int) {
+  if (!g_lights) return;
+  Numbers<7> a(s);
+  g_lights->ChangeRange(ToInt(a.v[0]), ToInt(a.v[1]), a.v[2], ToInt(a.v[3]), a.v[4], a.v[5], a.v[6]);
+}
+
+void LightsChangeAttenuation(TScriptArg* s, int) {
+  if (g_lights) g_lights->ChangeAttenuation(ToInt(s[0].number), s[1].number, s[2].number, s[3].number);
+}
+
 }  // namespace
+
+void BindLights(LightManager* lights) { g_lights = lights; }
 
 void BindScene(CCamera* camera, CFog* fog) {
   g_camera = camera;
@@ -82,6 +124,16 @@ const script_api::HandlerTable& ScriptApi() {
       {"Camera.ChangeViewAngle", &Camera<CameraChangeViewAngle, 6>},
       {"Camera.Map3DPositionToScreen", &Map3DPositionToScreen},
       {"Camera.MapScreenCoordTo3DByYPlane", &MapScreenCoordTo3DByYPlane},
+      {"Lights.Create", &LightsCreate},
+      {"Lights.TurnOn", &LightsTurnOn},
+      {"Lights.TurnOff", &LightsTurnOff},
+      {"Lights.ChangeAmbient", &LightsColor<&LightManager::ChangeAmbient>},
+      {"Lights.ChangeDiffuse", &LightsColor<&LightManager::ChangeDiffuse>},
+      {"Lights.ChangeSpecular", &LightsColor<&LightManager::ChangeSpecular>},
+      {"Lights.ChangePosition", &LightsPoint<&LightManager::ChangePosition>},
+      {"Lights.ChangeLookAt", &LightsPoint<&LightManager::ChangeLookAt>},
+      {"Lights.ChangeRange", &LightsChangeRange},
+      {"Lights.ChangeAttenuation", &LightsChangeAttenuation},
   };
   static const script_api::HandlerTable table{script_api::Owner::Render, commands, {}, {}};
   return table;

@@ -5,6 +5,7 @@
 
 class CCamera;
 class CFog;
+class LightManager;
 
 namespace render {
 
@@ -12,5 +13,7 @@ const script_api::HandlerTable& ScriptApi();
 // The scene's camera and fog the commands act on; the app sets them when it builds the
 // scene. Without them the camera and fog commands do nothing (map commands write 0).
 void BindScene(CCamera* camera, CFog* fog);
+// The scene's lights the "Lights." commands act on; without them they do nothing.
+void BindLights(LightManager* lights);
 
 }  // namespace render

@@ -1,0 +1,32 @@
+#include "scenefx/sky.h"
+
+#include "render/camera.h"
+
+void CSky::Init(TObject3DComplex* type, float s) {
+  scale = s;
+  instance.Create(type);
+}
+
+void CSky::Select() {
+  motion::SetCurrentPosition(enabled ? &motion : nullptr);
+  model::SetCurrentObject(enabled ? &instance : nullptr);
+}
+
+void CSky::Step() {
+  if (!enabled) return;
+  motion.Step();
+  if (!Type()) return;
+  world = Matrix::Scaling(scale, scale, scale) * motion.world;
+  instance.Update(motion.rotation, world);
+}
+
+void CSky::Draw(const CCamera& camera) const {
+  if (!enabled || !Type()) return;
+  if (cullByCamera && !camera.PointInFrustum(world.TranslationPart())) return;
+  instance.Draw();
+}
+
+void CSky::Stop() {
+  enabled = false;
+  instance.Clear();
+}
