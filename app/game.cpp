@@ -149,7 +149,10 @@ int RunGame(const Options& o) {
     exitCode = 1;
   }
 
-  // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file).
+  // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file). The
+  // scene's models hold device buffers and shader programs: they go before the device.
+  g_scene.sky.Stop();
+  g_scene.object3DData.Release();
   g_frame.Shutdown();
   script_host::SaveRecordFile();
   if (!o.headless) platform::QuitVideo();

@@ -2,6 +2,7 @@
 
 #include "data/config_file.h"
 #include "model/object_instance.h"
+#include "render/renderer.h"
 
 TObject3DComplex::~TObject3DComplex() {
   // Instances bound to this type are emptied before it goes.
@@ -10,7 +11,7 @@ TObject3DComplex::~TObject3DComplex() {
 }
 
 void TObject3DComplex::ReleaseParts() {
-  if (device_)
+  if (DeviceAlive(device_))
     for (TObject3DPart& p : parts) {
       device_->DestroyBuffer(p.vertexBuffer);
       device_->DestroyBuffer(p.indexBuffer);

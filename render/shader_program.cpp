@@ -5,6 +5,7 @@
 #include "platform/fs.h"
 #include "render/camera.h"
 #include "render/lights.h"
+#include "render/renderer.h"
 #include "render/texture.h"
 #include "shell/report.h"
 
@@ -99,7 +100,7 @@ bool CShaderProgram::Load(gfx::Device* device, std::string_view vsFile, std::str
 }
 
 void CShaderProgram::Release() {
-  if (device_ && program) device_->DestroyProgram(program);
+  if (DeviceAlive(device_) && program) device_->DestroyProgram(program);
   program = {};
   vertexConstants.clear();
   pixelConstants.clear();
