@@ -5,8 +5,14 @@
 #include <glslang/SPIRV/GlslangToSpv.h>
 #include <spirv_cross/spirv_cross_c.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace gfx {
@@ -56,7 +62,7 @@ void ProcessInit() {
 }
 
 // HLSL to SPIR-V; false with the front end's text when it says anything.
-bool FrontEnd(ShaderStage stage, std::string_view source, std::vector<unsigned>& spirv, std::string& messages) {
+bool RunFrontEnd(ShaderStage stage, std::string_view source, std::vector<unsigned>& spirv, std::string& messages) {
   ProcessInit();
   EShLanguage lang = stage == ShaderStage::Vertex ? EShLangVertex : EShLangFragment;
   glslang::TShader shader(lang);
@@ -91,6 +97,71 @@ bool FrontEnd(ShaderStage stage, std::string_view source, std::vector<unsigned>&
   glslang::GlslangToSpv(*program.getIntermediate(lang), spirv, &logger, &options);
   messages = logger.getAllMessages();
   return messages.empty() && !spirv.empty();
+}
+
+bool WriteAll(int fd, const void* data, size_t n) {
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// The front end fails on some malformed sources in ways it does not survive, so it runs
+// in a child process: a crash there fails the compile, not the game. The child sends
+// back a status byte, the message length and text, then the SPIR-V words.
+bool FrontEnd(ShaderStage stage, std::string_view source, std::vector<unsigned>& spirv, std::string& messages) {
+  ProcessInit();
+  int fds[2];
+  if (pipe(fds) != 0) return RunFrontEnd(stage, source, spirv, messages);
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return RunFrontEnd(stage, source, spirv, messages);
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    std::vector<unsigned> words;
+    std::string text;
+    char ok = RunFrontEnd(stage, source, words, text) ? 1 : 0;
+    uint64_t len = text.size();
+    bool sent = WriteAll(fds[1], &ok, 1) && WriteAll(fds[1], &len, sizeof len) && WriteAll(fds[1], text.data(), text.size()) &&
+                WriteAll(fds[1], words.data(), words.size() * sizeof(unsigned));
+    _exit(sent ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string reply;
+  char buf[65536];
+  for (;;) {
+    ssize_t r = read(fds[0], buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    reply.append(buf, static_cast<size_t>(r));
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  uint64_t len = 0;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || reply.size() < 1 + sizeof len) {
+    messages = "ERROR: the shader compiler failed on this source";
+    return false;
+  }
+  std::memcpy(&len, reply.data() + 1, sizeof len);
+  size_t head = 1 + sizeof len;
+  if (len > reply.size() - head || (reply.size() - head - len) % sizeof(unsigned) != 0) {
+    messages = "ERROR: the shader compiler failed on this source";
+    return false;
+  }
+  messages.assign(reply, head, len);
+  spirv.resize((reply.size() - head - len) / sizeof(unsigned));
+  if (!spirv.empty()) std::memcpy(spirv.data(), reply.data() + head + len, spirv.size() * sizeof(unsigned));
+  return reply[0] == 1;
 }
 
 struct Context {
@@ -231,6 +302,10 @@ bool TranslateShader(ShaderStage stage, std::string_view source, TranslatedShade
     out.asIs = true;
     out.glsl = std::string(source);
     return true;
+  }
+  if (std::string twice = FindRedeclaredGlobal(source); !twice.empty()) {
+    messages = "ERROR: '" + twice + "' : redefinition of a global name";
+    return false;
   }
   std::vector<unsigned> spirv;
   if (!FrontEnd(stage, source, spirv, messages)) return false;

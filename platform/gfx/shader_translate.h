@@ -51,5 +51,8 @@ struct DeclaredDefault {
   std::vector<float> values;
 };
 std::vector<DeclaredDefault> ReadDeclaredDefaults(std::string_view source);
+// The first global name declared twice, or "". The front end cannot be given such
+// source (it fails on it in ways it does not recover from).
+std::string FindRedeclaredGlobal(std::string_view source);
 
 }  // namespace gfx

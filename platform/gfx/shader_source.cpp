@@ -1,5 +1,6 @@
-// Declared initial values of HLSL global constants, read from the source text: the
-// compiled form does not keep them.
+// What the HLSL source text itself tells: the declared initial values of global
+// constants (the compiled form does not keep them) and global names declared twice.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -93,9 +94,12 @@ void ReadStatement(std::string_view st, std::vector<DeclaredDefault>& out) {
 
 }  // namespace
 
-std::vector<DeclaredDefault> ReadDeclaredDefaults(std::string_view source) {
+namespace {
+
+// Calls f with every statement at the top level (outside function and struct bodies).
+template <typename F>
+void ForEachGlobalStatement(std::string_view source, F f) {
   std::string text = WithoutComments(source);
-  std::vector<DeclaredDefault> out;
   int depth = 0;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -108,8 +112,9 @@ std::vector<DeclaredDefault> ReadDeclaredDefaults(std::string_view source) {
         ++depth;
         continue;
       }
-      if (depth > 0) ++depth;
-      else {
+      if (depth > 0) {
+        ++depth;
+      } else {
         size_t close = text.find('}', i);
         if (close == std::string::npos) break;
         i = close;
@@ -120,11 +125,58 @@ std::vector<DeclaredDefault> ReadDeclaredDefaults(std::string_view source) {
       while (i < text.size() && text[i] != '\n') ++i;
       start = i + 1;
     } else if (c == ';' && depth == 0) {
-      ReadStatement(std::string_view(text).substr(start, i - start), out);
+      f(std::string_view(text).substr(start, i - start));
       start = i + 1;
     }
   }
+}
+
+// The names a declaration statement declares ("float a, b[2] : register(c0) = 1" gives
+// a and b); none for anything with a parameter list before its initialiser.
+std::vector<std::string> DeclaredNames(std::string_view st) {
+  std::vector<std::string> names;
+  std::string_view head = st.substr(0, st.find('='));
+  if (head.find('(') != std::string_view::npos && head.find(':') == std::string_view::npos) return names;
+  size_t piece = 0;
+  for (size_t i = 0; i <= head.size(); ++i) {
+    if (i < head.size() && head[i] != ',') continue;
+    std::string_view part = head.substr(piece, i - piece);
+    part = part.substr(0, part.find_first_of(":["));
+    std::vector<std::string> words;
+    for (size_t k = 0; k < part.size();) {
+      if (IdentStart(part[k])) {
+        size_t b = k;
+        while (k < part.size() && IdentChar(part[k])) ++k;
+        words.emplace_back(part.substr(b, k - b));
+      } else {
+        ++k;
+      }
+    }
+    if (piece == 0 ? words.size() >= 2 : !words.empty()) names.push_back(piece == 0 ? words.back() : words.front());
+    piece = i + 1;
+  }
+  return names;
+}
+
+}  // namespace
+
+std::vector<DeclaredDefault> ReadDeclaredDefaults(std::string_view source) {
+  std::vector<DeclaredDefault> out;
+  ForEachGlobalStatement(source, [&](std::string_view st) { ReadStatement(st, out); });
   return out;
+}
+
+std::string FindRedeclaredGlobal(std::string_view source) {
+  std::vector<std::string> seen;
+  std::string twice;
+  ForEachGlobalStatement(source, [&](std::string_view st) {
+    for (std::string& n : DeclaredNames(st)) {
+      if (!twice.empty()) return;
+      if (std::find(seen.begin(), seen.end(), n) != seen.end()) twice = n;
+      else seen.push_back(std::move(n));
+    }
+  });
+  return twice;
 }
 
 }  // namespace gfx
