@@ -56,19 +56,21 @@ std::string CObject3DData::LoadType(const ConfigFile& list, const std::string& s
   type.depthTest = list.GetInt("NoZBuffer") == 1 ? 0 : 1;
   type.renderMode = ParseRenderMode(list.GetString("RenderMode"));
   type.noCulling = list.GetInt("NoCulling") != 0 ? 1 : 0;
+  if (std::string e = Attach(list, "anim", effects.animationGroup, ":Cant Find AnimationData:", type.animationGroups);
+      !e.empty())
+    return e;
+  return Attach(list, "stripe", effects.stripeType, ":Cant Find Stripe Data:", type.stripeTypes);
+}
+
+// Keys word1, word2, ... up to the first empty one, each the name of an effect type;
+// the first name not found ends with error + name.
+std::string CObject3DData::Attach(const ConfigFile& list, const std::string& word, int (*find)(std::string_view),
+                                  const char* error, std::vector<int>& out) {
   for (int i = 1;; ++i) {
-    std::string name = list.GetString("anim" + std::to_string(i));
-    if (name.empty()) break;
-    int group = effects.animationGroup ? effects.animationGroup(name) : -1;
-    if (group < 0) return ":Cant Find AnimationData:" + name;
-    type.animationGroups.push_back(group);
+    std::string name = list.GetString(word + std::to_string(i));
+    if (name.empty()) return {};
+    int found = find ? find(name) : -1;
+    if (found < 0) return error + name;
+    out.push_back(found);
   }
-  for (int i = 1;; ++i) {
-    std::string name = list.GetString("stripe" + std::to_string(i));
-    if (name.empty()) break;
-    int stripe = effects.stripeType ? effects.stripeType(name) : -1;
-    if (stripe < 0) return ":Cant Find Stripe Data:" + name;
-    type.stripeTypes.push_back(stripe);
-  }
-  return {};
 }

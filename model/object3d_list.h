@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/object3d.h"
 #include "render/array_list.h"
@@ -39,4 +40,6 @@ class CObject3DData {
  private:
   // Loads one type from its section; the error text ("" when none) ends the section.
   std::string LoadType(const ConfigFile& list, const std::string& section, TObject3DComplex& type);
+  static std::string Attach(const ConfigFile& list, const std::string& word, int (*find)(std::string_view),
+                            const char* error, std::vector<int>& out);
 };
