@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/bind.h"
 #include "app/frame.h"
 #include "app/game_passes.h"
 #include "shell/paths.h"
@@ -15,7 +16,6 @@
 #include "platform/fs.h"
 #include "platform/window.h"
 #include "render/renderer.h"
-#include "model/object_instance.h"
 #include "model/script_api.h"
 #include "render/script_api.h"
 #include "scenefx/script_api.h"
@@ -81,10 +81,6 @@ void CreateRenderer(bool headless) {
   // The scene camera's aspect follows the back buffer.
   g_scene.camera.aspect.Set(static_cast<float>(g_settings.width) / static_cast<float>(g_settings.height));
   g_scene.camera.Rebuild();
-  render::BindScene(&g_scene.camera, &g_scene.fog);
-  render::BindLights(&g_scene.lights);
-  model::BindScene(&g_scene.camera, &g_scene.lights);
-  scenefx::BindSky(&g_scene.sky, &g_scene.object3DData);
 }
 
 bool OpenWindow(bool headless) {
@@ -125,6 +121,7 @@ int RunGame(const Options& o) {
   // 10. Script API, constants, global input table. Subsystem handler tables are handed
   // over first (script_api::Provide); entries without one do nothing.
   script_host::SetQuitHook(&RequestQuit);
+  BindSubsystems(g_frame, g_scene);
   script_api::Provide(scene_api::ScriptApi());
   script_api::Provide(world::ScriptApi());
   script_api::Provide(render::ScriptApi());
@@ -150,9 +147,9 @@ int RunGame(const Options& o) {
   }
 
   // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file). The
-  // scene's models hold device buffers and shader programs: they go before the device.
-  g_scene.sky.Stop();
-  g_scene.object3DData.Release();
+  // scene goes first so nothing it holds outlives the device.
+  UnbindSubsystems();
+  g_scene.Release();
   g_frame.Shutdown();
   script_host::SaveRecordFile();
   if (!o.headless) platform::QuitVideo();

@@ -17,7 +17,7 @@ const CCamera* GamePasses::SceneCamera() { return &g_scene.camera; }
 bool GamePasses::ShadowsOn() { return g_scene.shadowEnabled; }
 void GamePasses::Overlays(OverlayLayer layer) { g_scene.overlays.DrawLayer(LayerNumber(layer)); }
 void GamePasses::Sky() {
-  g_scene.sky.Draw(g_scene.camera);
+  g_scene.sky.Draw();
 }
 void GamePasses::Terrain() { g_scene.terrain.Draw(); }
 void GamePasses::ShadowPass() { g_scene.shadow.Draw(); }

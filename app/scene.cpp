@@ -45,8 +45,34 @@ void Scene::Stop() {
   sui.Clear();
   overlays.Release();    // as Scene.ReleaseOE
   terrain.Clear();
-  sky.Stop();
+  sky.Clear();
   billboards.Release();  // as Scene.ReleaseObject3DBB
+}
+
+void Scene::Release() {
+  Stop();
+  shadow.Release();
+  selectionBox.Release();
+  textBoxes.Release();
+  fog.Release();
+  lights.Release();
+  camera.Release();
+  damageFields.Release();
+  weapons.Release();
+  side2.Release();
+  side1.Release();
+  features.Release();
+  sky.Release();
+  terrain.Release();
+  overlays.Release();
+  stripes.Release();
+  sui.Release();
+  animations.Release();
+  weaponData.Release();
+  unitData.Release();
+  featureData.Release();
+  billboards.Release();
+  object3DData.Release();
 }
 
 void Scene::ClearObjects() {
@@ -62,9 +88,9 @@ void Scene::Update() {
   if (!logicPaused) {
     // The scene script acts on whatever records and objects were made current last.
     task.Tick();
-    camera.Update();
+    camera.Step();
     lights.Step();
-    fog.Update();
+    fog.Step();
     terrain.Step();
     sky.Step();  // when enabled: its record, then its object
     side1.Step();

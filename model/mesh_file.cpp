@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/config_file.h"
+#include "platform/ascii.h"
 #include "model/object3d.h"
 
 namespace {
@@ -32,10 +33,10 @@ Vector3 Triple(std::string_view text) {
 bool ParsePart(const std::string& section, const std::vector<std::string>& raw, TMeshPart& out) {
   std::vector<std::string> lines;
   lines.reserve(raw.size());
-  for (const std::string& l : raw) lines.push_back(cfg::LowerCase(l));
+  for (const std::string& l : raw) lines.push_back(ascii::Lower(l));
   if (lines.size() < 4) return false;
   TObject3DPart& p = out.part;
-  p.name = cfg::LowerCase(section);
+  p.name = ascii::Lower(section);
   p.parentName = std::string(Skip(lines[0], 7));
   p.offset = Triple(Skip(lines[1], 7));
   p.rotation = Triple(Skip(lines[2], 9));

@@ -1,6 +1,7 @@
 #include "model/object3d_list.h"
 
 #include "data/config_file.h"
+#include "platform/ascii.h"
 #include "render/renderer.h"
 #include "shell/paths.h"
 #include "shell/report.h"
@@ -25,7 +26,7 @@ void CObject3DData::LoadFromFile(std::string_view path) {
 TObject3DComplex* CObject3DData::Find(std::string_view name) {
   TObject3DComplex* found = nullptr;
   types.ForEach([&](Object3DRecord& r) {
-    if (!found && cfg::EqualNoCase(r.name, name)) found = r.object.get();
+    if (!found && ascii::EqualNoCase(r.name, name)) found = r.object.get();
   });
   return found;
 }

@@ -30,6 +30,10 @@ class CObject3DData {
   void LoadFromFile(std::string_view path);
   // Scene.ReleaseObject3D: every type goes (instances bound to one are emptied).
   void Release() { types.Clear(); }
+  // Types are data: they are neither stepped nor drawn, and stay when a scene stops.
+  void Step() {}
+  void Draw() {}
+  void Clear() {}
   // First type of that name, ignoring letter case; null when none.
   TObject3DComplex* Find(std::string_view name);
   int Count() const { return types.Count(); }

@@ -8,9 +8,9 @@
 namespace model::commands {
 namespace {
 
-using world::ToInt;
+using script::ToInt;
 
-CObject3DComplexStatus* Current() { return CurrentObject(); }
+CObject3DComplexStatus* Current() { return CurrentObjectInstance::Get(); }
 
 // Part index written as a number: rounded in the move and rotate commands, truncated
 // everywhere else.

@@ -1,5 +1,5 @@
 // The "Object." commands, value functions and variables: they act on the current object
-// instance (model::CurrentObject) and do nothing (values read 0) without one. Handlers
+// instance (CurrentObjectInstance) and do nothing (values read 0) without one. Handlers
 // take the command's call slots and the number of arguments written in the call.
 #pragma once
 #include "script/script.h"

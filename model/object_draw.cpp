@@ -6,15 +6,12 @@
 #include "render/renderer.h"
 
 namespace {
-const CCamera* g_camera = nullptr;
-const LightManager* g_lights = nullptr;
+model::Binding g_bound;
 }  // namespace
 
 namespace model {
-void BindScene(const CCamera* camera, const LightManager* lights) {
-  g_camera = camera;
-  g_lights = lights;
-}
+void Bind(const Binding& binding) { g_bound = binding; }
+const Binding& Bound() { return g_bound; }
 }  // namespace model
 
 void CObject3DComplexStatus::Draw() const {
@@ -39,7 +36,7 @@ void CObject3DComplexStatus::Draw() const {
     sp.Apply();
     sp.SetUserValues(shaderConstants);
     static const LightRecord kNoLight;
-    if (g_camera) sp.SetViewAndLight(*g_camera, g_lights ? g_lights->Light0() : kNoLight);
+    if (g_bound.camera) sp.SetViewAndLight(*g_bound.camera, g_bound.lights ? g_bound.lights->Light0() : kNoLight);
     for (int i = 0; i < PartCount(); ++i) {
       const CPartState& s = parts[i];
       if (!s.visible) continue;

@@ -1,12 +1,11 @@
 #include "model/object_instance.h"
 
-#include "data/config_file.h"
+#include "platform/ascii.h"
 #include "render/renderer.h"
 #include "shell/report.h"
 
 namespace {
 
-CObject3DComplexStatus* g_current = nullptr;
 // Instances bound to a type; a type that goes empties them first.
 std::vector<CObject3DComplexStatus*> g_bound;
 
@@ -42,9 +41,6 @@ void BuildLocal(PositionRecord& m) {
 
 namespace model {
 
-CObject3DComplexStatus* CurrentObject() { return g_current; }
-void SetCurrentObject(CObject3DComplexStatus* object) { g_current = object; }
-
 void ForgetType(const TObject3DComplex* type) {
   for (size_t i = g_bound.size(); i-- > 0;)
     if (i < g_bound.size() && g_bound[i]->type == type) g_bound[i]->Clear();
@@ -54,7 +50,7 @@ void ForgetType(const TObject3DComplex* type) {
 
 CObject3DComplexStatus::~CObject3DComplexStatus() {
   Clear();
-  if (g_current == this) g_current = nullptr;
+  CurrentObjectInstance::Forget(this);
 }
 
 void CObject3DComplexStatus::Clear() {
@@ -96,7 +92,7 @@ CPartState* CObject3DComplexStatus::Part(int i) {
 
 int CObject3DComplexStatus::FindPart(std::string_view partName) const {
   if (!type) return -1;
-  std::string lower = cfg::LowerCase(partName);
+  std::string lower = ascii::Lower(partName);
   for (int i = 0; i < PartCount(); ++i)
     if (type->parts[i].name == lower) return i;
   return -1;

@@ -8,6 +8,7 @@
 
 #include "model/object3d.h"
 #include "motion/position_record.h"
+#include "shell/current.h"
 
 class CCamera;
 class LightManager;
@@ -55,14 +56,22 @@ class CObject3DComplexStatus {
   int registryIndex = -1;  // place among the bound instances (model::ForgetType)
 };
 
+// The instance the "Object." commands act on (shell/current.h); none when null.
+using CurrentObjectInstance = CurrentObject<CObject3DComplexStatus>;
+
 namespace model {
 
-// The instance the "Object." commands act on; null when none.
-CObject3DComplexStatus* CurrentObject();
-void SetCurrentObject(CObject3DComplexStatus* object);
 // Empties every instance bound to type (the type is going away).
 void ForgetType(const TObject3DComplex* type);
-// What instance drawing reads: the scene camera and lights (shader constants).
-void BindScene(const CCamera* camera, const LightManager* lights);
+
+// What instance drawing reads without owning it: the scene camera and lights (for the
+// shader constants). The app binds them at start-up (app/bind.cpp); unbound, shader
+// types draw without view and light constants.
+struct Binding {
+  const CCamera* camera = nullptr;
+  const LightManager* lights = nullptr;
+};
+void Bind(const Binding& binding);
+const Binding& Bound();
 
 }  // namespace model

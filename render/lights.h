@@ -47,6 +47,10 @@ class LightManager {
 
   // Once per logic step, after the camera.
   void Step();
+  // Lights are not drawn and outlive scenes: a stopped scene leaves them as they are.
+  void Draw() {}
+  void Clear() {}
+  void Release() {}
   const LightRecord& Light0() const { return lights[0]; }
   // Null (after the report) when i is not 0..7.
   LightRecord* At(int i);

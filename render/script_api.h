@@ -10,10 +10,16 @@ class LightManager;
 namespace render {
 
 const script_api::HandlerTable& ScriptApi();
-// The scene's camera and fog the commands act on; the app sets them when it builds the
-// scene. Without them the camera and fog commands do nothing (map commands write 0).
-void BindScene(CCamera* camera, CFog* fog);
-// The scene's lights the "Lights." commands act on; without them they do nothing.
-void BindLights(LightManager* lights);
+
+// What the commands act on without owning it: the scene's camera and fog. The app binds
+// them at start-up (app/bind.cpp); unbound, the camera and fog commands do nothing and
+// the map commands leave the results alone.
+struct Binding {
+  CCamera* camera = nullptr;
+  CFog* fog = nullptr;
+  LightManager* lights = nullptr;
+};
+void Bind(const Binding& binding);
+const Binding& Bound();
 
 }  // namespace render

@@ -6,34 +6,31 @@
 namespace scenefx {
 namespace {
 
-CSky* g_sky = nullptr;
-CObject3DData* g_types = nullptr;
+Binding g_bound;
 
 // An unknown type name changes nothing.
 void Init(TScriptArg* s, int) {
-  if (!g_sky || !g_types) return;
-  if (TObject3DComplex* t = g_types->Find(s[0].text)) g_sky->Init(t, s[1].number);
+  if (!g_bound.sky || !g_bound.types) return;
+  if (TObject3DComplex* t = g_bound.types->Find(s[0].text)) g_bound.sky->Init(t, s[1].number);
 }
 void Select(TScriptArg*, int) {
-  if (g_sky) g_sky->Select();
+  if (g_bound.sky) g_bound.sky->Select();
 }
 void Enable(TScriptArg*, int) {
-  if (g_sky) g_sky->enabled = true;
+  if (g_bound.sky) g_bound.sky->enabled = true;
 }
 void Disable(TScriptArg*, int) {
-  if (g_sky) g_sky->enabled = false;
+  if (g_bound.sky) g_bound.sky->enabled = false;
 }
-float CullByCamera() { return g_sky && g_sky->cullByCamera ? 1.0f : 0.0f; }
+float CullByCamera() { return g_bound.sky && g_bound.sky->cullByCamera ? 1.0f : 0.0f; }
 void SetCullByCamera(float v) {
-  if (g_sky) g_sky->cullByCamera = v != 0.0f;
+  if (g_bound.sky) g_bound.sky->cullByCamera = v != 0.0f;
 }
 
 }  // namespace
 
-void BindSky(CSky* sky, CObject3DData* types) {
-  g_sky = sky;
-  g_types = types;
-}
+void Bind(const Binding& binding) { g_bound = binding; }
+const Binding& Bound() { return g_bound; }
 
 const script_api::HandlerTable& ScriptApi() {
   static const script_api::CommandHandlerEntry kCommands[] = {

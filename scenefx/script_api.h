@@ -2,14 +2,23 @@
 #pragma once
 #include "script/api_handlers.h"
 
+class CCamera;
 class CSky;
 class CObject3DData;
 
 namespace scenefx {
 
 const script_api::HandlerTable& ScriptApi();
-// The scene's sky and the object types Sky.Init looks in; without them the commands do
-// nothing and Sky.CullByCamera reads 0.
-void BindSky(CSky* sky, CObject3DData* types);
+
+// What the scene effects act on without owning it: the scene's sky, the object types
+// Sky.Init looks in, and the camera the sky is culled by. The app binds them at start-up
+// (app/bind.cpp); unbound, the Sky commands do nothing and Sky.CullByCamera reads 0.
+struct Binding {
+  CSky* sky = nullptr;
+  CObject3DData* types = nullptr;
+  const CCamera* camera = nullptr;
+};
+void Bind(const Binding& binding);
+const Binding& Bound();
 
 }  // namespace scenefx

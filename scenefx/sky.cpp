@@ -1,6 +1,7 @@
 #include "scenefx/sky.h"
 
 #include "render/camera.h"
+#include "scenefx/script_api.h"
 
 void CSky::Init(TObject3DComplex* type, float s) {
   scale = s;
@@ -8,8 +9,8 @@ void CSky::Init(TObject3DComplex* type, float s) {
 }
 
 void CSky::Select() {
-  motion::SetCurrentPosition(enabled ? &motion : nullptr);
-  model::SetCurrentObject(enabled ? &instance : nullptr);
+  CurrentPosition::Set(enabled ? &motion : nullptr);
+  CurrentObjectInstance::Set(enabled ? &instance : nullptr);
 }
 
 void CSky::Step() {
@@ -26,7 +27,11 @@ void CSky::Draw(const CCamera& camera) const {
   instance.Draw();
 }
 
-void CSky::Stop() {
+void CSky::Draw() const {
+  if (const CCamera* camera = scenefx::Bound().camera) Draw(*camera);
+}
+
+void CSky::Clear() {
   enabled = false;
   instance.Clear();
 }

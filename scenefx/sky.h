@@ -14,10 +14,13 @@ class CSky {
   void Select();
   // Scene update, when enabled: the record's step, then the instance's.
   void Step();
-  // Scene render, after the camera: when enabled and a type is set.
+  // Scene render, after the camera: when enabled and a type is set. Draw() uses the
+  // camera bound to the scene effects (scenefx::Bind).
   void Draw(const CCamera& camera) const;
+  void Draw() const;
   // Frame.StopScene: disabled, its type forgotten.
-  void Stop();
+  void Clear();
+  void Release() { Clear(); }
 
   // The model, or null; a type that goes empties the instance and so unsets it.
   const TObject3DComplex* Type() const { return instance.type; }

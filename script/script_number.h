@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-namespace world {
+namespace script {
 inline int ToInt(float v) {
   if (std::isnan(v)) return 0;
   if (v >= 2147483647.0f) return std::numeric_limits<int>::max();
   if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
   return static_cast<int>(v);
 }
-}  // namespace world
+}  // namespace script

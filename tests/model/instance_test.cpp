@@ -39,9 +39,9 @@ class InstanceTest : public ::testing::Test {
     MakeTwoPartType(type);
     type.postures = {{{0, 5, 0, kPi / 2, 0, 3}, {1, 1, 1, 0, 0, 3}}, {{0, 0, 0, 0, 0, 0}}};
     object.Create(&type);
-    model::SetCurrentObject(&object);
+    CurrentObjectInstance::Set(&object);
   }
-  void TearDown() override { model::SetCurrentObject(nullptr); }
+  void TearDown() override { CurrentObjectInstance::Set(nullptr); }
   void Step(int n = 1) {
     for (int i = 0; i < n; ++i) object.Update(Matrix::Identity(), Matrix::Translation(100, 0, 0));
   }
@@ -143,7 +143,7 @@ TEST_F(InstanceTest, MaterialsPartValuesAndTheSelectedPart) {
 }
 
 TEST_F(InstanceTest, WithoutACurrentInstanceNothingHappens) {
-  model::SetCurrentObject(nullptr);
+  CurrentObjectInstance::Set(nullptr);
   Call(Move, {0, 0, 9, 9, 9});
   EXPECT_EQ(object.parts[0].motion.translation.position.x, 0);
   expr::results[0] = 5;
@@ -157,9 +157,9 @@ TEST_F(InstanceTest, AGoneInstanceOrTypeIsNeverReached) {
   {
     CObject3DComplexStatus temporary;
     temporary.Create(&type);
-    model::SetCurrentObject(&temporary);
+    CurrentObjectInstance::Set(&temporary);
   }
-  EXPECT_EQ(model::CurrentObject(), nullptr);
+  EXPECT_EQ(CurrentObjectInstance::Get(), nullptr);
   auto gone = std::make_unique<TObject3DComplex>();
   MakeTwoPartType(*gone);
   object.Create(gone.get());

@@ -69,7 +69,7 @@ class ModelGlTest : public GlTest {
     root.Write("m/ship.txt", QuadPart("Left", "", "-10,0,0", "0,0,0") + QuadPart("Right", "left", "20,0,0", "0,0.5,0"));
     camera.SetPosition(0, {0, 0, -60}, 0, 0, 0, 0);
     camera.SetLookAt(0, {0, 0, 0}, 0, 0, 0, 0);
-    model::BindScene(&camera, &lights);
+    model::Bind({.camera = &camera, .lights = &lights});
     lights.Create(0, 3);
     lights.ChangePosition(0, 0, {0, 0, 0}, 0, 0, 0, 0);
     lights.ChangeLookAt(0, 0, {0.3f, -0.2f, 1}, 0, 0, 0, 0);
@@ -80,8 +80,8 @@ class ModelGlTest : public GlTest {
     dev().SetAmbient(0);
   }
   void TearDown() override {
-    model::BindScene(nullptr, nullptr);
-    model::SetCurrentObject(nullptr);
+    model::Bind({});
+    CurrentObjectInstance::Set(nullptr);
     g_pD3DRenderer = nullptr;
     (void)renderer.device.release();
     for (int i = 0; i < gfx::kMaxLights; ++i) dev().EnableLight(i, false);
@@ -209,7 +209,7 @@ TEST_F(ModelGlTest, AUserConstantSetByScriptChangesThePicture) {
   CObject3DComplexStatus o;
   o.Create(type.get());
   o.Update(Matrix::Identity(), Matrix::Identity());
-  model::SetCurrentObject(&o);
+  CurrentObjectInstance::Set(&o);
   TScriptArg slots[2];
   slots[0].kind = TScriptArg::kText;
   slots[0].text = "fBright";
@@ -251,13 +251,13 @@ TEST_F(ModelGlTest, ASkyCulledByTheCameraVanishesWhenItsPositionLeavesTheView) {
   EXPECT_TRUE(drawn());
   sky.enabled = false;
   sky.Select();
-  EXPECT_EQ(model::CurrentObject(), nullptr);
-  EXPECT_EQ(motion::CurrentPosition(), nullptr);
+  EXPECT_EQ(CurrentObjectInstance::Get(), nullptr);
+  EXPECT_EQ(CurrentPosition::Get(), nullptr);
   sky.enabled = true;
   sky.Select();
-  EXPECT_EQ(model::CurrentObject(), &sky.instance);
-  model::SetCurrentObject(nullptr);
-  motion::SetCurrentPosition(nullptr);
+  EXPECT_EQ(CurrentObjectInstance::Get(), &sky.instance);
+  CurrentObjectInstance::Set(nullptr);
+  CurrentPosition::Set(nullptr);
 }
 
 }  // namespace

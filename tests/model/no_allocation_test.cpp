@@ -25,7 +25,7 @@ void Check(std::unique_ptr<gfx::Device> device, bool shaders) {
   g_pD3DRenderer = &r;
   CCamera camera;
   LightManager lights{&RenderDevice};
-  model::BindScene(&camera, &lights);
+  model::Bind({.camera = &camera, .lights = &lights});
   root.Write("m.txt", PartText("A", "", "0,0,0", "0,0,0") + PartText("B", "a", "1,0,0", "0,0,0") +
                           PartText("C", "b", "1,0,0", "0,1,0"));
   root.Write("s.vs", "float4x4 matWorld; float4x4 matViewProj; float fK;\n"
@@ -56,7 +56,7 @@ void Check(std::unique_ptr<gfx::Device> device, bool shaders) {
     for (int i = 0; i < 20; ++i) frame();
     EXPECT_EQ(alloc_count::Allocations(), before);
   }
-  model::BindScene(nullptr, nullptr);
+  model::Bind({});
   g_pD3DRenderer = nullptr;
 }
 
