@@ -10,10 +10,14 @@
 #include "scenefx/script_api.h"
 #include "terrain/script_api.h"
 #include "selection/selection_box.h"
+#include "model/object_instance.h"
+#include "scenefx/sky_api.h"
 #include "world/binding.h"
 
 void BindSubsystems(Frame& frame, Scene& scene) {
-  render::Bind({.camera = &scene.camera, .fog = &scene.fog});
+  render::Bind({.camera = &scene.camera, .fog = &scene.fog, .lights = &scene.lights});
+  model::Bind({.camera = &scene.camera, .lights = &scene.lights});
+  scenefx::BindSky({.sky = &scene.sky, .types = &scene.object3DData, .camera = &scene.camera});
   world::Bind({.border = &scene.border, .player = &frame.player});
   terrain::Bind({.terrain = &scene.terrain});
   scenefx::Bind({.textBox = &scene.textBoxes, .shadow = &scene.shadow});
@@ -29,6 +33,8 @@ void BindSubsystems(Frame& frame, Scene& scene) {
 
 void UnbindSubsystems() {
   render::Bind({});
+  model::Bind({});
+  scenefx::BindSky({});
   world::Bind({});
   terrain::Bind({});
   scenefx::Bind({});

@@ -22,8 +22,10 @@
 #include "platform/fs.h"
 #include "platform/window.h"
 #include "render/renderer.h"
+#include "model/script_api.h"
 #include "render/script_api.h"
 #include "scenefx/script_api.h"
+#include "scenefx/sky_api.h"
 #include "script/host.h"
 #include "terrain/script_api.h"
 #include "world/script_api.h"
@@ -116,6 +118,8 @@ void ProvideScriptApi() {
   script_api::Provide(render::ScriptApi());
   script_api::Provide(terrain::ScriptApi());
   script_api::Provide(scenefx::ScriptApi());
+  script_api::Provide(scenefx::SkyApi());
+  script_api::Provide(model::ScriptApi());
   script_api::Provide(input::ScriptApi());
   script_api::Provide(audio::ScriptApi());
   script_api::Provide(gui::ScriptApi());

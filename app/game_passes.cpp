@@ -20,7 +20,7 @@ const CCamera* GamePasses::SceneCamera() { return &g_scene.camera; }
 bool GamePasses::ShadowsOn() { return g_scene.shadow.enabled; }
 void GamePasses::Overlays(OverlayLayer layer) { g_scene.overlays.DrawLayer(LayerNumber(layer)); }
 void GamePasses::Sky() {
-  if (g_scene.sky.enabled && g_scene.sky.objectSet) g_scene.sky.object.Draw();
+  g_scene.sky.Draw();
 }
 void GamePasses::Terrain() { g_scene.terrain.Draw(); }
 void GamePasses::ShadowPass() {

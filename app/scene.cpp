@@ -45,8 +45,7 @@ void Scene::Stop() {
   sui.Clear();
   overlays.Release();    // as Scene.ReleaseOE
   terrain.Clear();
-  sky.enabled = false;
-  sky.objectSet = false;
+  sky.Clear();
   billboards.Release();  // as Scene.ReleaseObject3DBB
 }
 
@@ -63,8 +62,7 @@ void Scene::Release() {
   side2.Release();
   side1.Release();
   features.Release();
-  sky.object.Release();
-  sky.objectSet = false;
+  sky.Release();
   terrain.Release();
   overlays.Release();
   stripes.Release();
@@ -94,10 +92,7 @@ void Scene::Update() {
     lights.Step();
     fog.Step();
     terrain.Step();
-    if (sky.enabled) {
-      sky.position.Step();
-      if (sky.objectSet) sky.object.Step();  // the sky, then its object
-    }
+    sky.Step();  // when enabled: its record, then its object
     side1.Step();
     side2.Step();
     features.Step();

@@ -18,20 +18,13 @@
 #include "scenefx/shadow.h"
 #include "scenefx/text_box.h"
 #include "terrain/height_terrain.h"
+#include "model/object3d_list.h"
+#include "render/lights.h"
+#include "scenefx/sky.h"
 #include "script/script.h"
 #include "script/task.h"
 #include "motion/position_record.h"
 #include "world/scene_border.h"
-
-// The sky's scene-side state; the sky object itself lands with the renderer's sky.
-struct SceneSky {
-  bool enabled = false;
-  bool cullByCamera = false;
-  PendingMember object{"sky object"};  // CObject3DComplexStatus; "set" once it lands
-  bool objectSet = false;
-  float scale = 1.0f;
-  PositionRecord position;
-};
 
 struct Scene {
   Scene();
@@ -40,7 +33,7 @@ struct Scene {
   Scene& operator=(const Scene&) = delete;
 
   // 1-10: loaded data and per-scene managers.
-  PendingMember object3DData{"3D object data"};            // model types from list files
+  CObject3DData object3DData;                               // model types from list files
   PendingMember billboards{"billboard groups"};            // data and instances
   PendingMember featureData{"feature data"};
   PendingMember unitData{"unit and formation data"};
@@ -51,7 +44,7 @@ struct Scene {
   PendingMember overlays{"overlay effects"};
   CHeightTerrain terrain{&camera};  // follows the scene camera declared below
   // 11
-  SceneSky sky;
+  CSky sky;  // enabled and cull flags, its object, scale and position record
   // 12-15: live world objects.
   PendingMember features{"feature instances"};
   PendingMember side1{"side-1 formations"};
@@ -60,7 +53,7 @@ struct Scene {
   PendingMember damageFields{"damage fields"};
   // 16-18
   CCamera camera;
-  PendingMember lights{"lights"};
+  LightManager lights;  // kept across scenes
   CFog fog;
   // 19: kept across scene changes (Stop leaves it as scripts set it).
   SceneBorder border;
@@ -102,12 +95,12 @@ struct Scene {
 
 // Every member keeps the scene-member contract; the loading commands' targets also load.
 static_assert(SceneMember<PendingMember> && LoadsFromDir<PendingMember> && LoadsFromFile<PendingMember>);
-static_assert(SceneMember<decltype(Scene::object3DData)> && SceneMember<decltype(Scene::billboards)> &&
+static_assert(LoadsFromFile<decltype(Scene::object3DData)> && SceneMember<decltype(Scene::billboards)> &&
               SceneMember<decltype(Scene::featureData)> && SceneMember<decltype(Scene::unitData)> &&
               SceneMember<decltype(Scene::weaponData)> && SceneMember<decltype(Scene::animations)> &&
               SceneMember<decltype(Scene::sui)> && SceneMember<decltype(Scene::stripes)> &&
               SceneMember<decltype(Scene::overlays)> && SceneMember<decltype(Scene::terrain)> &&
-              SceneMember<decltype(SceneSky::object)> && SceneMember<decltype(Scene::features)> &&
+              SceneMember<decltype(Scene::sky)> && SceneMember<decltype(Scene::features)> &&
               SceneMember<decltype(Scene::side1)> && SceneMember<decltype(Scene::side2)> &&
               SceneMember<decltype(Scene::weapons)> && SceneMember<decltype(Scene::damageFields)> &&
               SceneMember<decltype(Scene::camera)> && SceneMember<decltype(Scene::lights)> &&

@@ -81,3 +81,6 @@ class Renderer {
 extern Renderer* g_pD3DRenderer;
 // The device of g_pD3DRenderer, or null when there is none (no renderer, headless tests).
 gfx::Device* RenderDevice();
+// True while d is the renderer's device: holders of device resources release them only
+// then (after the renderer is gone its device and everything on it are gone too).
+inline bool DeviceAlive(const gfx::Device* d) { return d && d == RenderDevice(); }

@@ -2,6 +2,7 @@
 
 #include "render/camera.h"
 #include "render/fog.h"
+#include "render/lights.h"
 #include "render/render_commands.h"
 #include "render/renderer.h"
 #include "script/handler_glue.h"
@@ -42,6 +43,43 @@ void MapScreenCoordTo3DByYPlane(Numbers a) {
   if (g_bound.camera) render_cmd::CameraMapScreenCoordTo3DByYPlane(*g_bound.camera, a, script_glue::Results(3));
 }
 
+// Lights: index, type, mode and frames are truncated; colours arrive as 0..255.
+using script_glue::Arg;
+using script_glue::IntArg;
+using script_glue::PointArg;
+
+void LightsCreate(Numbers a) {
+  if (g_bound.lights) g_bound.lights->Create(IntArg(a, 0), IntArg(a, 1));
+}
+void LightsTurnOn(Numbers a) {
+  if (g_bound.lights) g_bound.lights->TurnOn(IntArg(a, 0));
+}
+void LightsTurnOff(Numbers a) {
+  if (g_bound.lights) g_bound.lights->TurnOff(IntArg(a, 0));
+}
+
+template <void (LightManager::*F)(int, int, const Color4&, int, float)>
+void LightsColor(Numbers a) {
+  if (g_bound.lights)
+    (g_bound.lights->*F)(IntArg(a, 0), IntArg(a, 1), FromScript(Arg(a, 2), Arg(a, 3), Arg(a, 4), Arg(a, 5)),
+                         IntArg(a, 6), Arg(a, 7));
+}
+
+template <void (LightManager::*F)(int, int, const Vector3&, int, float, float, float)>
+void LightsPoint(Numbers a) {
+  if (g_bound.lights)
+    (g_bound.lights->*F)(IntArg(a, 0), IntArg(a, 1), PointArg(a, 2), IntArg(a, 5), Arg(a, 6), Arg(a, 7), Arg(a, 8));
+}
+
+void LightsChangeRange(Numbers a) {
+  if (g_bound.lights)
+    g_bound.lights->ChangeRange(IntArg(a, 0), IntArg(a, 1), Arg(a, 2), IntArg(a, 3), Arg(a, 4), Arg(a, 5), Arg(a, 6));
+}
+
+void LightsChangeAttenuation(Numbers a) {
+  if (g_bound.lights) g_bound.lights->ChangeAttenuation(IntArg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3));
+}
+
 }  // namespace
 
 void Bind(const Binding& binding) { g_bound = binding; }
@@ -65,6 +103,16 @@ const script_api::HandlerTable& ScriptApi() {
       {"Camera.ChangeViewAngle", &NumberCommand<&Camera<CameraChangeViewAngle>, 6>},
       {"Camera.Map3DPositionToScreen", &NumberCommand<&Map3DPositionToScreen, 3>},
       {"Camera.MapScreenCoordTo3DByYPlane", &NumberCommand<&MapScreenCoordTo3DByYPlane, 3>},
+      {"Lights.Create", &NumberCommand<&LightsCreate, 2>},
+      {"Lights.TurnOn", &NumberCommand<&LightsTurnOn, 1>},
+      {"Lights.TurnOff", &NumberCommand<&LightsTurnOff, 1>},
+      {"Lights.ChangeAmbient", &NumberCommand<&LightsColor<&LightManager::ChangeAmbient>, 8>},
+      {"Lights.ChangeDiffuse", &NumberCommand<&LightsColor<&LightManager::ChangeDiffuse>, 8>},
+      {"Lights.ChangeSpecular", &NumberCommand<&LightsColor<&LightManager::ChangeSpecular>, 8>},
+      {"Lights.ChangePosition", &NumberCommand<&LightsPoint<&LightManager::ChangePosition>, 9>},
+      {"Lights.ChangeLookAt", &NumberCommand<&LightsPoint<&LightManager::ChangeLookAt>, 9>},
+      {"Lights.ChangeRange", &NumberCommand<&LightsChangeRange, 7>},
+      {"Lights.ChangeAttenuation", &NumberCommand<&LightsChangeAttenuation, 4>},
   };
   static const script_api::HandlerTable table{script_api::Owner::Render, commands, {}, {}};
   return table;

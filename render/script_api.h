@@ -5,6 +5,7 @@
 
 class CCamera;
 class CFog;
+class LightManager;
 
 namespace render {
 
@@ -16,6 +17,7 @@ const script_api::HandlerTable& ScriptApi();
 struct Binding {
   CCamera* camera = nullptr;
   CFog* fog = nullptr;
+  LightManager* lights = nullptr;
 };
 void Bind(const Binding& binding);
 const Binding& Bound();

@@ -17,6 +17,7 @@
 
 #include "math/color.h"
 #include "math/matrix.h"
+#include "platform/gfx/shader_translate.h"
 
 namespace platform { class Window; }
 
@@ -90,6 +91,7 @@ struct ProgramConstant {
   int rows = 1, cols = 1;  // 1x1 scalar, 1x4 vector, 4x4 matrix
   bool isFloat = true, isSampler = false;
   int samplerStage = -1;  // the stage a sampler reads
+  std::vector<float> defaults;  // the value right after linking (float constants)
 };
 
 // Per-frame counters; state changes count only calls that changed a value.
@@ -207,6 +209,17 @@ class Device {
   virtual void SetConstantMatrix(Program p, int location, const Matrix& m) = 0;
   // Binds sampler constant to a texture stage.
   virtual void SetSamplerStage(Program p, int location, int stage) = 0;
+
+  // ---- game shader pairs (platform/gfx/shader_translate.h) ----
+  // Links a vertex and a pixel stage. Translated stages keep their constants in register
+  // arrays (SetRegisters) and their samplers on the stages the translation names; as-is
+  // GLSL stages get the user-program prelude (orvClip) and list their uniforms in
+  // Constants. On failure: empty handle, the device's text and the stage it refused.
+  virtual Program CreateShaderProgram(const TranslatedShader& vs, const TranslatedShader& ps, std::string& error,
+                                      ShaderStage& failed) = 0;
+  // Writes count floats from offset into a translated stage's registers; they reach the
+  // GPU before the next draw with the program.
+  virtual void SetRegisters(Program p, ShaderStage stage, int offset, const float* v, int count) = 0;
 };
 
 // Why a device could not be made.

@@ -80,6 +80,8 @@ class DeviceBase : public Device {
   const Material& CurrentMaterial() const override { return material_; }
 
   const RenderState& State() const { return rs_; }
+  const Light& LightAt(int i) const { return lights_[i]; }
+  bool LightOn(int i) const { return lightOn_[i]; }
 
  protected:
   template <class T>

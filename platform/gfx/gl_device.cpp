@@ -76,9 +76,11 @@ GLuint Compile(GLenum kind, const std::string& src, std::string& error) {
 
 }  // namespace
 
-GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
+GLuint LinkStages(const std::string& vs, const std::string& fs, std::string& error, bool& failedVertex) {
+  failedVertex = true;
   GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
   if (!v) return 0;
+  failedVertex = false;
   GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
   if (!f) {
     glDeleteShader(v);
@@ -103,7 +105,10 @@ GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
   return p;
 }
 
-
+GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
+  bool failedVertex = false;
+  return LinkStages(vs, fs, error, failedVertex);
+}
 
 GlDevice::~GlDevice() {
   if (context_) {
@@ -441,7 +446,10 @@ void GlDevice::ApplyFixedUniforms(Layout layout) {
 
 void GlDevice::Prepare(Layout layout) {
   ApplyGlState();
-  if (UseProgram(program_)) return;  // user programs take their constants from the caller
+  if (UseProgram(program_)) {  // user programs take their constants from the caller
+    UploadRegisters(*FindProgram(program_));
+    return;
+  }
   ApplyFixedUniforms(layout);
 }
 

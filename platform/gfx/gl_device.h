@@ -14,6 +14,10 @@ constexpr size_t kStreamVertexBytes = 4u << 20;
 constexpr size_t kStreamIndexBytes = 1u << 20;
 
 GLuint Link(const std::string& vertexSource, const std::string& pixelSource, std::string& error);
+// As Link; failedVertex tells whether the vertex stage was refused (else the pixel stage
+// or the link).
+GLuint LinkStages(const std::string& vertexSource, const std::string& pixelSource, std::string& error,
+                  bool& failedVertex);
 
 struct Target {
   GLuint fbo = 0, depth = 0;
@@ -56,6 +60,10 @@ struct ProgramRec {
   GLuint prog = 0;
   GLint flipY = -1;
   std::vector<ProgramConstant> constants;
+  // Register arrays of translated stages (vertex, pixel) and whether they changed.
+  std::vector<float> registers[2];
+  GLint registerLocation[2] = {-1, -1};
+  bool registersDirty[2] = {};
 };
 
 struct FixedUniforms {
@@ -106,6 +114,9 @@ class GlDevice final : public DeviceBase {
   void SetConstantVector(Program p, int location, const float v[4]) override;
   void SetConstantMatrix(Program p, int location, const Matrix& m) override;
   void SetSamplerStage(Program p, int location, int stage) override;
+  Program CreateShaderProgram(const TranslatedShader& vs, const TranslatedShader& ps, std::string& error,
+                              ShaderStage& failed) override;
+  void SetRegisters(Program p, ShaderStage stage, int offset, const float* v, int count) override;
 
  private:
   TextureRec* FindTexture(Texture t) {
@@ -119,6 +130,8 @@ class GlDevice final : public DeviceBase {
     return p.id && p.id <= programs_.size() && programs_[p.id - 1].prog ? &programs_[p.id - 1] : nullptr;
   }
   bool UseProgram(Program p);  // glUseProgram only when it changes
+  Program AddProgram(GLuint prog);  // reflects the uniforms and keeps the record
+  void UploadRegisters(ProgramRec& r);
   void BindVertices(GLuint buf, Layout layout);
   void BindIndices(GLuint buf);
   void Prepare(Layout layout);  // state and uniforms before a draw

@@ -1,4 +1,6 @@
 // Textures, render targets, buffers and user programs of the OpenGL device.
+#include <algorithm>
+
 #include "platform/gfx/gl_device.h"
 #include "platform/gfx/gl_shaders.h"
 
@@ -143,7 +145,10 @@ void GlDevice::DestroyBuffer(Buffer b) {
 
 Program GlDevice::CreateProgram(const std::string& vs, const std::string& fs, std::string& error) {
   GLuint prog = Link(glsl::kUserVertexPrelude + vs, glsl::kUserPixelPrelude + fs, error);
-  if (!prog) return {};
+  return prog ? AddProgram(prog) : Program{};
+}
+
+Program GlDevice::AddProgram(GLuint prog) {
   ProgramRec r;
   r.prog = prog;
   r.flipY = glGetUniformLocation(prog, "orv_flipY");
@@ -159,7 +164,7 @@ Program GlDevice::CreateProgram(const std::string& vs, const std::string& fs, st
     glGetActiveUniform(prog, i, sizeof name, nullptr, &size, &type, name);
     ProgramConstant c;
     c.name = name;
-    if (c.name == "orv_flipY") continue;
+    if (c.name.rfind("orv_", 0) == 0) continue;  // the engine's own: flip, registers, samplers
     if (auto b = c.name.find('['); b != std::string::npos) c.name.resize(b);
     c.location = glGetUniformLocation(prog, name);
     switch (type) {
@@ -177,11 +182,75 @@ Program GlDevice::CreateProgram(const std::string& vs, const std::string& fs, st
         break;
       default: c.isFloat = false; break;
     }
+    if (c.isFloat) {
+      float v[16] = {};
+      glGetUniformfv(prog, c.location, v);
+      c.defaults.assign(v, v + c.rows * c.cols);
+    }
     r.constants.push_back(std::move(c));
   }
   glUseProgram(usedProgram_);
   programs_.push_back(std::move(r));
   return {static_cast<uint32_t>(programs_.size())};
+}
+
+namespace {
+// As-is GLSL gets the user prelude in place of its own "#version" line.
+std::string StageText(const TranslatedShader& t, bool vertex) {
+  if (!t.asIs) return t.glsl;
+  size_t v = t.glsl.find("#version");
+  size_t eol = v == std::string::npos ? 0 : t.glsl.find('\n', v);
+  std::string body = eol == std::string::npos ? std::string() : t.glsl.substr(eol + 1);
+  return std::string(vertex ? glsl::kUserVertexPrelude : glsl::kUserPixelPrelude) + "#line 2\n" + body;
+}
+}  // namespace
+
+Program GlDevice::CreateShaderProgram(const TranslatedShader& vs, const TranslatedShader& ps, std::string& error,
+                                      ShaderStage& failed) {
+  bool failedVertex = false;
+  GLuint prog = LinkStages(StageText(vs, true), StageText(ps, false), error, failedVertex);
+  if (!prog) {
+    failed = failedVertex ? ShaderStage::Vertex : ShaderStage::Pixel;
+    return {};
+  }
+  Program p = AddProgram(prog);
+  ProgramRec& r = programs_[p.id - 1];
+  glUseProgram(prog);
+  const TranslatedShader* stages[2] = {&vs, &ps};
+  for (int s = 0; s < 2; ++s) {
+    const TranslatedShader& t = *stages[s];
+    if (t.asIs) continue;
+    r.registers[s].assign(static_cast<size_t>(t.registerFloats), 0.0f);
+    r.registerLocation[s] = glGetUniformLocation(prog, s == 0 ? kVertexRegisters : kPixelRegisters);
+    r.registersDirty[s] = true;
+    for (const ShaderConstant& c : t.constants)
+      if (c.isSampler) {
+        GLint loc = glGetUniformLocation(prog, c.glslName.c_str());
+        if (loc >= 0) glUniform1i(loc, c.samplerIndex);
+      }
+  }
+  glUseProgram(usedProgram_);
+  return p;
+}
+
+void GlDevice::SetRegisters(Program p, ShaderStage stage, int offset, const float* v, int count) {
+  ProgramRec* r = FindProgram(p);
+  if (!r || offset < 0 || count <= 0) return;
+  int s = stage == ShaderStage::Vertex ? 0 : 1;
+  std::vector<float>& regs = r->registers[s];
+  if (static_cast<size_t>(offset) >= regs.size()) return;
+  size_t n = std::min(regs.size() - static_cast<size_t>(offset), static_cast<size_t>(count));
+  std::copy(v, v + n, regs.begin() + offset);
+  r->registersDirty[s] = true;
+}
+
+void GlDevice::UploadRegisters(ProgramRec& r) {
+  for (int s = 0; s < 2; ++s) {
+    if (!r.registersDirty[s]) continue;
+    r.registersDirty[s] = false;
+    if (r.registerLocation[s] >= 0 && !r.registers[s].empty())
+      glUniform4fv(r.registerLocation[s], static_cast<GLsizei>(r.registers[s].size() / 4), r.registers[s].data());
+  }
 }
 
 void GlDevice::DestroyProgram(Program p) {

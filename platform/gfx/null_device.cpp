@@ -65,6 +65,10 @@ class NullDevice final : public DeviceBase {
   void SetConstantVector(Program, int, const float*) override {}
   void SetConstantMatrix(Program, int, const Matrix&) override {}
   void SetSamplerStage(Program, int, int) override {}
+  Program CreateShaderProgram(const TranslatedShader&, const TranslatedShader&, std::string&, ShaderStage&) override {
+    return {++next_};
+  }
+  void SetRegisters(Program, ShaderStage, int, const float*, int) override {}
 
  private:
   Texture NewTexture(int w, int h) {

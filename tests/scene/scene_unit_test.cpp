@@ -123,7 +123,7 @@ TEST_F(SceneDriven, ReleaseAtShutdownStopsTheSceneAndMayRepeat) {
   g_scene.Release();
   EXPECT_FALSE(g_scene.task.enabled);
   EXPECT_TRUE(g_scene.task.threads.empty());
-  EXPECT_FALSE(g_scene.sky.objectSet);
+  EXPECT_EQ(g_scene.sky.Type(), nullptr);
   EXPECT_EQ(g_scene.border.min.x, 5.0f);  // the border is no per-scene content
   g_scene.border = SceneBorder{};
 }

@@ -1,0 +1,181 @@
+// Object instances at scale: 2,000 instances of a 12-part type stepped (every part's
+// motion stepped and its matrices rebuilt, as every step does) and drawn (one draw call
+// per visible part), and the load of a typical HLSL shader pair (compile, translate,
+// link) against creating an instance of a type that has one. Run with
+// SDL_VIDEODRIVER=offscreen for the GL cases.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/config_file.h"
+#include "model/object_instance.h"
+#include "render/camera.h"
+#include "render/lights.h"
+#include "render/renderer.h"
+#include "shell/paths.h"
+
+namespace {
+
+constexpr int kInstances = 2000;
+constexpr int kParts = 12;
+
+// A 12-part mesh: a root, three chains of three, two single children; each part a box
+// of 12 triangles.
+std::string MeshText() {
+  std::string s;
+  const char* parents[kParts] = {"", "p0", "p1", "p2", "p0", "p4", "p5", "p0", "p7", "p8", "p0", "p0"};
+  for (int i = 0; i < kParts; ++i) {
+    s += "[P" + std::to_string(i) + "]\nparent=" + parents[i] + "\noffset=1,0,2\nrotation=0,0.1,0\n8\n";
+    for (int v = 0; v < 8; ++v)
+      s += std::to_string(v & 1) + "," + std::to_string((v >> 1) & 1) + "," + std::to_string(v >> 2) + ",0,0,0,1,0\n";
+    s += "12\n";
+    for (int t = 0; t < 12; ++t) s += std::to_string(t % 8) + "," + std::to_string((t + 1) % 8) + "," + std::to_string((t + 3) % 8) + "\n";
+  }
+  return s;
+}
+
+struct Fixture {
+  std::unique_ptr<TObject3DComplex> type = std::make_unique<TObject3DComplex>();
+  std::vector<std::unique_ptr<CObject3DComplexStatus>> instances;
+  Renderer renderer;
+  CCamera camera;
+  std::string dir;
+
+  explicit Fixture(std::unique_ptr<gfx::Device> device) {
+    renderer.device = std::move(device);
+    renderer.SetDefaultRenderStates();
+    g_pD3DRenderer = &renderer;
+    char tmpl[] = "/tmp/orvane-bench-XXXXXX";
+    dir = mkdtemp(tmpl);
+    paths::SetGameRoot(dir);
+    FILE* f = std::fopen((dir + "/mesh.txt").c_str(), "w");
+    std::string text = MeshText();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    type->LoadMesh("$/mesh.txt", renderer.Device());
+    for (int i = 0; i < kInstances; ++i) {
+      instances.push_back(std::make_unique<CObject3DComplexStatus>());
+      instances.back()->Create(type.get());
+      instances.back()->parts[3].motion.rotationY.StartFree(0.01f);  // some parts move, all are stepped
+    }
+    camera.SetPosition(0, {0, 50, -200}, 0, 0, 0, 0);
+  }
+  ~Fixture() {
+    instances.clear();
+    type.reset();
+    g_pD3DRenderer = nullptr;
+    std::remove((dir + "/mesh.txt").c_str());
+    std::remove(dir.c_str());
+  }
+  void Step() {
+    for (int i = 0; i < kInstances; ++i) {
+      Matrix w = Matrix::Translation(static_cast<float>(i % 50) * 4 - 100, 0, static_cast<float>(i / 50) * 4);
+      instances[i]->Update(Matrix::Identity(), w);
+    }
+  }
+};
+
+void BM_InstanceStep(benchmark::State& state) {
+  Fixture f(gfx::CreateNullDevice({}));
+  for (auto _ : state) f.Step();
+  state.counters["instances"] = kInstances;
+  state.counters["parts/s"] = benchmark::Counter(static_cast<double>(kInstances) * kParts, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_InstanceStep)->Unit(benchmark::kMillisecond);
+
+void Draw(benchmark::State& state, std::unique_ptr<gfx::Device> device) {
+  if (!device) {
+    state.SkipWithError("no GL device");
+    return;
+  }
+  Fixture f(std::move(device));
+  f.Step();
+  gfx::Device& d = *f.renderer.Device();
+  for (auto _ : state) {
+    d.Clear(true, true, false, 0xFF000000, 1, 0);
+    f.renderer.Set3DMode(f.camera);
+    for (auto& o : f.instances) o->Draw();
+    d.Present();
+  }
+  state.counters["draw calls"] = d.LastFrameStats().drawCalls;
+}
+
+void BM_InstanceDrawNull(benchmark::State& state) { Draw(state, gfx::CreateNullDevice({})); }
+BENCHMARK(BM_InstanceDrawNull)->Unit(benchmark::kMillisecond);
+
+void BM_InstanceDrawGl(benchmark::State& state) {
+  std::string error;
+  Draw(state, gfx::CreateHiddenGlDevice({800, 600, false}, error));
+}
+BENCHMARK(BM_InstanceDrawGl)->Unit(benchmark::kMillisecond);
+
+const char* kVertex = R"(
+float4x4 matWorld;
+float4x4 matViewProj;
+float4 vLightDir;
+float4 vLightDiffuse;
+float4 vLightAmbient;
+float4 vMtrlDiffuse;
+float4 vMtrlAmbient;
+float fGlow = 0;
+struct VS_OUTPUT { float4 Pos : POSITION; float4 Diff : COLOR0; float2 Tex : TEXCOORD0; };
+VS_OUTPUT Main(float4 Pos : POSITION, float3 Normal : NORMAL, float2 Tex : TEXCOORD0)
+{
+  VS_OUTPUT o;
+  o.Pos = mul(mul(Pos, matWorld), matViewProj);
+  float3 n = normalize(mul(Normal, (float3x3)matWorld));
+  o.Diff = saturate(vMtrlAmbient * vLightAmbient + vMtrlDiffuse * vLightDiffuse * max(0, dot(n, -vLightDir.xyz))) + fGlow;
+  o.Tex = Tex;
+  return o;
+}
+)";
+const char* kPixel = R"(
+sampler SrcTex;
+float fThreshold = 0.5;
+float4 Main(float4 Diff : COLOR0, float2 Tex : TEXCOORD0) : COLOR { return tex2D(SrcTex, Tex) * Diff * fThreshold; }
+)";
+
+void BM_HlslPairLoad(benchmark::State& state) {
+  std::string error;
+  std::unique_ptr<gfx::Device> device = gfx::CreateHiddenGlDevice({800, 600, false}, error);
+  if (!device) {
+    state.SkipWithError("no GL device");
+    return;
+  }
+  Renderer renderer;
+  renderer.device = std::move(device);
+  g_pD3DRenderer = &renderer;
+  char tmpl[] = "/tmp/orvane-bench-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  for (auto [name, text] : {std::pair{"/a.vs", kVertex}, std::pair{"/a.ps", kPixel}}) {
+    FILE* f = std::fopen((dir + name).c_str(), "w");
+    std::fputs(text, f);
+    std::fclose(f);
+  }
+  for (auto _ : state) {
+    CShaderProgram p;
+    if (!p.Load(renderer.Device(), dir + "/a.vs", dir + "/a.ps")) state.SkipWithError("load failed");
+  }
+  g_pD3DRenderer = nullptr;
+  std::remove((dir + "/a.vs").c_str());
+  std::remove((dir + "/a.ps").c_str());
+  std::remove(dir.c_str());
+}
+BENCHMARK(BM_HlslPairLoad)->Unit(benchmark::kMillisecond);
+
+// Instances of a shader type copy its value list; the program is the type's, built once.
+void BM_CreateInstanceOfShaderType(benchmark::State& state) {
+  Fixture f(gfx::CreateNullDevice({}));
+  f.type->usesShaders = 1;
+  f.type->shader.userConstants = {{"fGlow", 0, 7}, {"fThreshold", 1, 1}};
+  CObject3DComplexStatus o;
+  for (auto _ : state) {
+    o.Create(f.type.get());
+    benchmark::DoNotOptimize(o.shaderConstants.data());
+  }
+}
+BENCHMARK(BM_CreateInstanceOfShaderType)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

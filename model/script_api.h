@@ -1,0 +1,7 @@
+// The "Object." family of the script API, bound through the handler tables.
+#pragma once
+#include "script/api_handlers.h"
+
+namespace model {
+const script_api::HandlerTable& ScriptApi();
+}  // namespace model
