@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 
+#include "effects/animation.h"
 #include "platform/window.h"
 #include "render/renderer.h"
 
@@ -25,6 +26,8 @@ struct Frame {
   //   global 2D animation list                -> effects
   //   record file                             -> script engine (saved on destruction)
   //   player resource stocks                  -> world
+
+  effects::CAnimationSet globalAnimations;  // GAnim2D: drawn after the GUI, kept across scenes
 
   // Process-wide state of the shell.
   std::unique_ptr<platform::Window> window;  // none when headless

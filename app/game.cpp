@@ -16,6 +16,7 @@
 #include "platform/window.h"
 #include "render/renderer.h"
 #include "render/script_api.h"
+#include "effects/script_api.h"
 #include "script/host.h"
 #include "world/script_api.h"
 
@@ -46,7 +47,7 @@ struct GameHooks final : LoopHooks {
     script_host::TickMainTask();
     // GUI layer update                       -> gui
     g_scene.Update();  // steps the scene camera once, unless the scene's logic is paused
-    // global 2D animation list               -> effects
+    g_frame.globalAnimations.Step();
     if (g_pD3DRenderer) g_pD3DRenderer->StepBackground();
   }
   void Render() override {
@@ -79,6 +80,7 @@ void CreateRenderer(bool headless) {
   g_scene.camera.aspect.Set(static_cast<float>(g_settings.width) / static_cast<float>(g_settings.height));
   g_scene.camera.Rebuild();
   render::BindScene(&g_scene.camera, &g_scene.fog);
+  effects::BindAnimations(&g_scene.animations, &g_frame.globalAnimations);
 }
 
 bool OpenWindow(bool headless) {
@@ -122,6 +124,7 @@ int RunGame(const Options& o) {
   script_api::Provide(scene_api::ScriptApi());
   script_api::Provide(world::ScriptApi());
   script_api::Provide(render::ScriptApi());
+  script_api::Provide(effects::ScriptApi());
   script_host::RegisterApi();
   // 11. Renderer and device, fonts.
   CreateRenderer(o.headless);
@@ -141,7 +144,9 @@ int RunGame(const Options& o) {
     exitCode = 1;
   }
 
-  // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file).
+  // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file). What
+  // was made on the drawing device goes before the device.
+  g_scene.ReleaseDeviceResources();
   g_frame.Shutdown();
   script_host::SaveRecordFile();
   if (!o.headless) platform::QuitVideo();

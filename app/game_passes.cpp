@@ -1,5 +1,6 @@
 #include "app/game_passes.h"
 
+#include "app/frame.h"
 #include "app/scene.h"
 
 // Overlay layers are numbered in their data files: 0 foreground ... 3 background.
@@ -33,6 +34,6 @@ void GamePasses::Stripes() { g_scene.stripes.Draw(); }
 void GamePasses::SceneUI() { g_scene.sui.Draw(); }
 void GamePasses::SelectionBox() { g_scene.selectionBox.Draw(); }
 void GamePasses::TextBoxes() { g_scene.textBoxes.Draw(); }
-// The Frame's global UI layer and animation list draw here once they land.
+// The Frame's global UI layer draws here once it lands.
 void GamePasses::GlobalUI() {}
-void GamePasses::GlobalAnimations() {}
+void GamePasses::GlobalAnimations() { g_frame.globalAnimations.DrawScreen(); }

@@ -7,6 +7,7 @@
 
 Scene::Scene() {
   selectedFormations.reserve(1024);
+  animations.camera = &camera;
   task.enabled = false;
 }
 
@@ -48,6 +49,10 @@ void Scene::Stop() {
   sky.enabled = false;
   sky.objectSet = false;
   billboards.Release();  // as Scene.ReleaseObject3DBB
+}
+
+void Scene::ReleaseDeviceResources() {
+  animations.Release();
 }
 
 void Scene::ClearObjects() {

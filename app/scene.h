@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/pending_member.h"
+#include "effects/animation.h"
 #include "render/camera.h"
 #include "render/fog.h"
 #include "script/script.h"
@@ -39,7 +40,7 @@ struct Scene {
   PendingMember featureData{"feature data"};
   PendingMember unitData{"unit and formation data"};
   PendingMember weaponData{"weapon data"};
-  PendingMember animations{"scene 2D animations"};         // with its viewport-filter flag
+  effects::CAnimationSet animations;                       // with its viewport-filter flag
   PendingMember sui{"SUI"};                                // the scene UI layer
   PendingMember stripes{"stripes"};
   PendingMember overlays{"overlay effects"};
@@ -79,6 +80,8 @@ struct Scene {
   void Stop();
   // Scene.ClearObjects: live world objects go, loaded data stays.
   void ClearObjects();
+  // What the members made on the drawing device goes before the device (at exit).
+  void ReleaseDeviceResources();
 
   // Once per logic step unless the global pause is on; logic pause freezes all but SUI.
   void Update();

@@ -1,0 +1,112 @@
+// Effects drawn by the GL device under the software renderer and read back: sprites in
+// 2D and 3D, the blend modes of groups.
+#include "effects/animation.h"
+#include "effects_fixture.h"
+#include "render/camera.h"
+#include "render/gl_fixture.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
+
+// Frame 0 (left 32 x 32): red top half, blue bottom half. Frame 1 (right): green.
+uint32_t TwoFrames(int x, int y) { return x >= 32 ? kGreen : y < 16 ? kRed : kBlue; }
+
+class EffectsGl : public GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped()) return;
+    renderer = std::make_unique<CurrentRenderer>(device_);
+    files.Sheet("a/sheet.png", 64, 32, TwoFrames);
+  }
+  void TearDown() override { set.Release(); renderer.reset(); }
+
+  void LoadGroup(const std::string& extraKeys, const std::string& section) {
+    files.Write("a/g.txt", "sizex=64\nsizey=32\nMaxAnimCount=8\ntexture=sheet.png\n" + extraKeys + section);
+    set.LoadFromDir(files.Dir("a"), "*.txt");
+    ASSERT_EQ(set.GroupCount(), 1);
+  }
+
+  std::unique_ptr<CurrentRenderer> renderer;
+  EffectFiles files;
+  effects::CAnimationSet set;
+};
+
+const char* kSprite =
+    "[S]\npicsizex=32\npicsizey=32\nframecount=2\nFrameCountPerLine=2\nTimePerFrame=0\nRenderSizex=40\nRenderSizey=40\n"
+    "[Wall]\npicsizex=32\npicsizey=32\nframecount=1\nFrameCountPerLine=1\nTimePerFrame=0\nRenderSizex=40\nRenderSizey=40\n"
+    "direction=z\n";
+
+TEST_F(EffectsGl, ScreenSpriteShowsItsFrameOnTheScaledPixels) {
+  LoadGroup("", kSprite);
+  dev().Clear(true, true, true, 0xFF000000, 1, 0);
+  renderer->r.Set2DMode();
+  set.Emit(set.Find("S"), {100, 100, 0}, {});
+  set.DrawScreen();
+  // (80, 80)-(120, 120) of 640 x 480 is (100, 100)-(150, 150) of 800 x 600; texture top
+  // on top.
+  EXPECT_EQ(Pixel(125, 108), kRed);
+  EXPECT_EQ(Pixel(125, 142), kBlue);
+  EXPECT_EQ(Pixel(98, 125), 0xFF000000u);
+  EXPECT_EQ(Pixel(152, 125), 0xFF000000u);
+  set.Step();  // frame 1
+  dev().Clear(true, true, true, 0xFF000000, 1, 0);
+  set.DrawScreen();
+  EXPECT_EQ(Pixel(125, 125), kGreen);
+}
+
+TEST_F(EffectsGl, WorldSpriteFacingZLandsAroundItsPosition) {
+  LoadGroup("", kSprite);
+  CCamera camera(800.0f / 600.0f);
+  camera.SetPosition(0, {0, 0, -100}, 0, 0, 0, 0);
+  camera.SetLookAt(0, {0, 0, 0}, 0, 0, 0, 0);
+  set.camera = &camera;
+  dev().Clear(true, true, true, 0xFF000000, 1, 0);
+  renderer->r.Set3DMode(camera);
+  dev().SetLighting(false);
+  dev().SetCull(gfx::Cull::None);
+  renderer->r.ResetWorld();
+  set.Emit(set.Find("Wall"), {0, 0, 0}, {});
+  set.Draw();
+  // Direction "z" puts the frame's top row at the quad's lower edge (y - hh).
+  EXPECT_EQ(Pixel(400, 300 + 40), kRed);
+  EXPECT_EQ(Pixel(400, 300 - 40), kBlue);
+  EXPECT_EQ(Pixel(400, 300 + 200), 0xFF000000u);
+}
+
+struct BlendCase {
+  const char* mode;
+  int r, g, b;  // expected over a (0, 0, 200) background of a (200, 0, 0) sprite with alpha 64
+};
+
+TEST_F(EffectsGl, GroupBlendModes) {
+  files.Sheet("a/sheet.png", 64, 32, [](int, int) { return 0x40C80000u; });
+  const BlendCase cases[] = {
+      {"normal", 50, 0, 150},   // src * a + dst * (1 - a)
+      {"add", 50, 0, 200},      // src * a + dst
+      {"inv", 150, 0, 50},      // src * (1 - a) + dst * a
+  };
+  for (const BlendCase& c : cases) {
+    set.Release();
+    LoadGroup(std::string("RenderMode=") + c.mode + "\n", kSprite);
+    CCamera camera(800.0f / 600.0f);
+    camera.SetPosition(0, {0, 0, -100}, 0, 0, 0, 0);
+    set.camera = &camera;
+    dev().Clear(true, true, true, 0xFF0000C8, 1, 0);
+    renderer->r.Set3DMode(camera);
+    dev().SetLighting(false);
+    dev().SetCull(gfx::Cull::None);
+    renderer->r.ResetWorld();
+    set.Emit(set.Find("Wall"), {0, 0, 0}, {});
+    set.Draw();
+    uint32_t p = Pixel(400, 300);
+    EXPECT_NEAR(Channel(p, 16), c.r, 2) << c.mode;
+    EXPECT_NEAR(Channel(p, 8), c.g, 2) << c.mode;
+    EXPECT_NEAR(Channel(p, 0), c.b, 2) << c.mode;
+    // The group leaves the normal blend behind it.
+    dev().SetTexture(0, {});
+  }
+}
+
+}  // namespace

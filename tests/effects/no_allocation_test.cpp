@@ -1,0 +1,35 @@
+// Once a group is loaded, emitting, stepping and drawing effects never touch the heap.
+#include "effects/animation.h"
+#include "effects_fixture.h"
+#include "render/camera.h"
+#include "support/alloc_count.h"
+
+namespace {
+
+TEST(EffectsHotPath, AnimationsAllocateNothingOnceLoaded) {
+  if (!alloc_count::Counting()) GTEST_SKIP() << "allocations are not counted under the sanitizers";
+  CurrentRenderer renderer(gfx::CreateNullDevice({640, 480, false}));
+  EffectFiles files;
+  files.Write("a/g.txt", "MaxAnimCount=64\n[S]\nframecount=3\nTimePerFrame=1\nRenderSizex=4\nRenderSizey=4\n");
+  effects::CAnimationSet set;
+  CCamera camera;
+  set.camera = &camera;
+  set.viewFilter = true;
+  set.LoadFromDir(files.Dir("a"), "*.txt");
+  const auto* s = set.Find("S");
+  ASSERT_NE(s, nullptr);
+  auto frame = [&](int i) {
+    set.Emit(s, {float(i % 7), 0, 0}, {1, 0, 0});
+    set.EmitScaled(s, {0, 0, float(i % 5)}, {}, 1, 2);
+    set.Step();
+    set.Draw();
+    set.DrawScreen();
+  };
+  for (int i = 0; i < 10; ++i) frame(i);
+  long before = alloc_count::Allocations();
+  for (int i = 0; i < 200; ++i) frame(i);
+  EXPECT_EQ(alloc_count::Allocations(), before);
+  set.Release();
+}
+
+}  // namespace
