@@ -8,6 +8,7 @@
 Scene::Scene() {
   selectedFormations.reserve(1024);
   animations.camera = &camera;
+  stripes.camera = &camera;
   task.enabled = false;
 }
 
@@ -53,6 +54,7 @@ void Scene::Stop() {
 
 void Scene::ReleaseDeviceResources() {
   animations.Release();
+  stripes.Release();
 }
 
 void Scene::ClearObjects() {

@@ -11,6 +11,7 @@
 
 #include "app/pending_member.h"
 #include "effects/animation.h"
+#include "effects/stripes.h"
 #include "render/camera.h"
 #include "render/fog.h"
 #include "script/script.h"
@@ -42,7 +43,7 @@ struct Scene {
   PendingMember weaponData{"weapon data"};
   effects::CAnimationSet animations;                       // with its viewport-filter flag
   PendingMember sui{"SUI"};                                // the scene UI layer
-  PendingMember stripes{"stripes"};
+  effects::CStripeSet stripes;
   PendingMember overlays{"overlay effects"};
   PendingMember terrain{"height terrain"};                 // CHeightTerrain
   // 11

@@ -1,6 +1,7 @@
 // Effects drawn by the GL device under the software renderer and read back: sprites in
 // 2D and 3D, the blend modes of groups.
 #include "effects/animation.h"
+#include "effects/stripes.h"
 #include "effects_fixture.h"
 #include "render/camera.h"
 #include "render/gl_fixture.h"
@@ -107,6 +108,32 @@ TEST_F(EffectsGl, GroupBlendModes) {
     // The group leaves the normal blend behind it.
     dev().SetTexture(0, {});
   }
+}
+
+TEST_F(EffectsGl, StripeBandCoversThePulledPath) {
+  files.Write("s/g.txt", "MaxStripeCount=2\nSegmentCount=4\nCPPerSegment=1\nAllowedIdleTime=5\n[Band]\nwidth=10\ndirection=z\n");
+  effects::CStripeSet stripes;
+  stripes.LoadFromDir(files.Dir("s"), "*.txt");
+  CCamera camera(800.0f / 600.0f);
+  camera.SetPosition(0, {0, 0, -100}, 0, 0, 0, 0);
+  stripes.camera = &camera;
+  int h = stripes.Create(stripes.Find("Band"), {-40, 0, 0}, 1);
+  for (float x : {-40.f, -20.f, 0.f, 20.f, 40.f}) stripes.Pull(h, {x, 0, 0}, {}, 1);
+  dev().Clear(true, true, true, 0xFF000000, 1, 0);
+  renderer->r.Set3DMode(camera);
+  dev().SetLighting(false);
+  dev().SetCull(gfx::Cull::None);
+  renderer->r.ResetWorld();
+  stripes.Draw();
+  // About 5.9 pixels per world unit at this distance: the band is 59 pixels high and
+  // 470 long, untextured white.
+  for (int x : {180, 300, 400, 500, 620}) EXPECT_EQ(Pixel(x, 300), 0xFFFFFFFFu) << x;
+  EXPECT_EQ(Pixel(400, 280), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(400, 340), 0xFF000000u);
+  EXPECT_EQ(Pixel(400, 260), 0xFF000000u);
+  EXPECT_EQ(Pixel(120, 300), 0xFF000000u);
+  EXPECT_EQ(Pixel(680, 300), 0xFF000000u);
+  stripes.Release();
 }
 
 }  // namespace
