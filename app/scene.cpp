@@ -9,6 +9,9 @@ Scene::Scene() {
   selectedFormations.reserve(1024);
   animations.camera = &camera;
   stripes.camera = &camera;
+  billboards.camera = &camera;
+  billboards.animations = &animations;
+  billboards.stripes = &stripes;
   task.enabled = false;
 }
 
@@ -55,6 +58,7 @@ void Scene::Stop() {
 void Scene::ReleaseDeviceResources() {
   animations.Release();
   stripes.Release();
+  billboards.Release();
 }
 
 void Scene::ClearObjects() {

@@ -11,6 +11,7 @@
 
 #include "app/pending_member.h"
 #include "effects/animation.h"
+#include "effects/billboards.h"
 #include "effects/stripes.h"
 #include "render/camera.h"
 #include "render/fog.h"
@@ -37,7 +38,7 @@ struct Scene {
 
   // 1-10: loaded data and per-scene managers.
   PendingMember object3DData{"3D object data"};            // model types from list files
-  PendingMember billboards{"billboard groups"};            // data and instances
+  effects::CBillboardSet billboards;                       // groups and types; instances live in their owners
   PendingMember featureData{"feature data"};
   PendingMember unitData{"unit and formation data"};
   PendingMember weaponData{"weapon data"};

@@ -1,5 +1,6 @@
 // Once a group is loaded, emitting, stepping and drawing effects never touch the heap.
 #include "effects/animation.h"
+#include "effects/billboards.h"
 #include "effects/stripes.h"
 #include "effects_fixture.h"
 #include "render/camera.h"
@@ -55,6 +56,36 @@ TEST(EffectsHotPath, StripesAllocateNothingOncePulling) {
   for (int i = 0; i < 20; ++i) frame(i);
   long before = alloc_count::Allocations();
   for (int i = 0; i < 200; ++i) frame(i);
+  EXPECT_EQ(alloc_count::Allocations(), before);
+  set.Release();
+}
+
+TEST(EffectsHotPath, BillboardsAllocateNothingOnceLoaded) {
+  if (!alloc_count::Counting()) GTEST_SKIP() << "allocations are not counted under the sanitizers";
+  CurrentRenderer renderer(gfx::CreateNullDevice({640, 480, false}));
+  EffectFiles files;
+  files.Write("b/g.txt", "MaxBBCount=16\n[T]\nframecount=3\nTimePerFrame=2\ndirection=dirperp\n"
+                         "[U]\nframecount=2\ndirection=dirz\n");
+  effects::CBillboardSet set;
+  CCamera camera;
+  set.camera = &camera;
+  set.LoadFromDir(files.Dir("b"), "*.txt");
+  effects::CBillboardInstance bbs[20];
+  PositionRecord records[20];
+  for (int i = 0; i < 20; ++i) {
+    bbs[i].type = set.FindType(i % 2 ? "T" : "U");
+    bbs[i].owner = &records[i];
+  }
+  auto frame = [&] {
+    for (auto& b : bbs) {
+      b.Step();
+      b.Submit();
+    }
+    set.Draw();
+  };
+  for (int i = 0; i < 5; ++i) frame();
+  long before = alloc_count::Allocations();
+  for (int i = 0; i < 100; ++i) frame();
   EXPECT_EQ(alloc_count::Allocations(), before);
   set.Release();
 }
