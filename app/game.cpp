@@ -80,7 +80,7 @@ void CreateRenderer(bool headless) {
   g_scene.camera.aspect.Set(static_cast<float>(g_settings.width) / static_cast<float>(g_settings.height));
   g_scene.camera.Rebuild();
   render::BindScene(&g_scene.camera, &g_scene.fog);
-  effects::BindAnimations(&g_scene.animations, &g_frame.globalAnimations);
+  effects::Bind(&g_scene.animations, &g_frame.globalAnimations, &g_scene.overlays);
 }
 
 bool OpenWindow(bool headless) {

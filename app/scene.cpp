@@ -59,6 +59,7 @@ void Scene::ReleaseDeviceResources() {
   animations.Release();
   stripes.Release();
   billboards.Release();
+  overlays.ReleaseAll();
 }
 
 void Scene::ClearObjects() {

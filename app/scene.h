@@ -12,6 +12,7 @@
 #include "app/pending_member.h"
 #include "effects/animation.h"
 #include "effects/billboards.h"
+#include "effects/overlays.h"
 #include "effects/stripes.h"
 #include "render/camera.h"
 #include "render/fog.h"
@@ -45,7 +46,7 @@ struct Scene {
   effects::CAnimationSet animations;                       // with its viewport-filter flag
   PendingMember sui{"SUI"};                                // the scene UI layer
   effects::CStripeSet stripes;
-  PendingMember overlays{"overlay effects"};
+  effects::COverlayManager overlays;
   PendingMember terrain{"height terrain"};                 // CHeightTerrain
   // 11
   SceneSky sky;

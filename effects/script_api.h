@@ -7,10 +7,11 @@
 namespace effects {
 
 class CAnimationSet;
+class COverlayManager;
 
 const script_api::HandlerTable& ScriptApi();
 // The sets the commands act on; the app binds them when it builds Frame and Scene.
 // Without them the commands do nothing.
-void BindAnimations(CAnimationSet* scene, CAnimationSet* global);
+void Bind(CAnimationSet* sceneAnimations, CAnimationSet* globalAnimations, COverlayManager* overlays);
 
 }  // namespace effects

@@ -19,6 +19,8 @@ class CurrentRenderer {
   explicit CurrentRenderer(std::unique_ptr<gfx::Device> device) {
     r.device = std::move(device);
     r.textures.device = r.device.get();
+    r.width = r.device->Width();
+    r.height = r.device->Height();
     r.SetDefaultRenderStates();
     g_pD3DRenderer = &r;
   }

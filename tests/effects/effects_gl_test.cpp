@@ -1,7 +1,10 @@
 // Effects drawn by the GL device under the software renderer and read back: sprites in
 // 2D and 3D, the blend modes of groups.
 #include "effects/animation.h"
+#include "effects/overlays.h"
+#include "effects/script_api.h"
 #include "effects/stripes.h"
+#include "render/frame_passes.h"
 #include "effects_fixture.h"
 #include "render/camera.h"
 #include "render/gl_fixture.h"
@@ -134,6 +137,94 @@ TEST_F(EffectsGl, StripeBandCoversThePulledPath) {
   EXPECT_EQ(Pixel(120, 300), 0xFF000000u);
   EXPECT_EQ(Pixel(680, 300), 0xFF000000u);
   stripes.Release();
+}
+
+// A frame with a background overlay, a red world quad where the objects go and a
+// foreground overlay, drawn by the renderer in its order.
+struct OverlayPasses final : FramePasses {
+  const CCamera* SceneCamera() override { return camera; }
+  void Overlays(OverlayLayer layer) override {
+    oe->DrawLayer(layer == OverlayLayer::Background ? 3 : layer == OverlayLayer::BelowScene ? 2
+                  : layer == OverlayLayer::AboveScene ? 1 : 0);
+  }
+  void Billboards() override {
+    if (!world) return;
+    const gfx::VertexPC q[4] = {{-20, -20, 0, kRed}, {-20, 20, 0, kRed}, {20, -20, 0, kRed}, {20, 20, 0, kRed}};
+    static const uint16_t idx[6] = {0, 2, 1, 1, 2, 3};
+    RenderDevice()->SetTexture(0, {});
+    RenderDevice()->DrawUser(gfx::Primitive::TriangleList, gfx::Layout::PC, q, 4, idx);
+  }
+  effects::COverlayManager* oe = nullptr;
+  CCamera* camera = nullptr;
+  bool world = true;
+};
+
+void Corners(effects::COverlayEffect& e, float l, float t, float r, float b) {
+  e.corners[0] = {l, t, 0};
+  e.corners[1] = {r, t, 0};
+  e.corners[2] = {r, b, 0};
+  e.corners[3] = {l, b, 0};
+}
+
+class OverlaysGl : public EffectsGl {
+ protected:
+  void SetUp() override {
+    EffectsGl::SetUp();
+    if (IsSkipped()) return;
+    files.Write("oe.txt", "texturesizex=2\ntexturesizey=2\n"
+                          "[Back]\nPosition=background\nDimension=2d\nmaxx=1\nmaxy=1\nsizex=1\nsizey=1\n"
+                          "[Front]\nPosition=foreground\nDimension=2d\nmaxx=1\nmaxy=1\nsizex=1\nsizey=1\n");
+    oe.LoadFromFile(files.Dir("oe.txt"));
+    camera.SetPosition(0, {0, 0, -100}, 0, 0, 0, 0);
+    passes.oe = &oe;
+    passes.camera = &camera;
+    renderer->r.SetPasses(&passes);
+    auto* back = oe.Find("Back");
+    Corners(*back, 0, 0, 640, 480);
+    back->colour.Set({0, 0, 1, 1});
+    back->visible = true;
+    auto* front = oe.Find("Front");
+    Corners(*front, 300, 220, 340, 260);
+    front->colour.Set({0, 1, 0, 1});
+    front->visible = true;
+  }
+  void TearDown() override {
+    if (renderer) renderer->r.SetPasses(nullptr);
+    oe.ReleaseAll();
+    EffectsGl::TearDown();
+  }
+
+  effects::COverlayManager oe;
+  CCamera camera{800.0f / 600.0f};
+  OverlayPasses passes;
+};
+
+TEST_F(OverlaysGl, BackgroundLayerIsBehindTheWorldAndForegroundInFront) {
+  renderer->r.RenderFrame();
+  EXPECT_EQ(Pixel(400, 300), kGreen);       // the foreground over the world quad
+  EXPECT_EQ(Pixel(400 + 80, 300), kRed);    // the world over the background
+  EXPECT_EQ(Pixel(50, 50), kBlue);          // the background alone
+}
+
+TEST_F(OverlaysGl, ShootScreenThenShowingScreenShotReproducesThePreviousFrame) {
+  renderer->r.RenderFrame();
+  const int probes[][2] = {{400, 300}, {480, 300}, {50, 50}, {400, 200}, {799, 599}};
+  uint32_t before[5];
+  for (int i = 0; i < 5; ++i) before[i] = Pixel(probes[i][0], probes[i][1]);
+  effects::Bind(nullptr, nullptr, &oe);
+  for (const auto& c : effects::ScriptApi().commands)
+    if (std::string(c.name) == "OE.ShootScreen") c.handler(nullptr, 0);
+  effects::Bind(nullptr, nullptr, nullptr);
+  // A different scene, with the shot shown over the whole screen.
+  oe.Find("Back")->visible = false;
+  oe.Find("Front")->visible = false;
+  passes.world = false;
+  auto* shot = oe.Find("screenshot");
+  Corners(*shot, 0, 0, 640, 480);
+  shot->colour.Set({1, 1, 1, 1});
+  shot->visible = true;
+  renderer->r.RenderFrame();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Pixel(probes[i][0], probes[i][1]), before[i]) << i;
 }
 
 }  // namespace
