@@ -67,12 +67,24 @@ TEST(EffectsBlackBox, DemoShowsItsEffects) {
   std::string bytes = out.Read("shot.png");
   platform::Image image;
   ASSERT_TRUE(platform::DecodeImage(bytes.data(), bytes.size(), image));
-  auto at = [&](int x, int y) {
-    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-    return std::vector<int>{p[0], p[1], p[2]};
+  ASSERT_EQ(image.width, 800);
+  ASSERT_EQ(image.height, 600);
+  struct Probe {
+    const char* what;
+    int x, y;       // pixels of the 800 x 600 frame
+    int lo[3], hi[3];  // bounds of red, green and blue
+  } probes[] = {
+      {"magenta beacon in the middle", 400, 300, {200, 0, 150}, {255, 100, 255}},
+      {"cyan sparkle top right", 750, 50, {0, 200, 200}, {180, 255, 255}},
+      {"plain lower rows of the star sky", 20, 590, {0, 0, 50}, {40, 40, 120}},
   };
-  (void)at;
-  ADD_FAILURE() << "demo probes not written yet";
+  for (const Probe& p : probes) {
+    const uint8_t* px = &image.rgba[(static_cast<size_t>(p.y) * image.width + p.x) * 4];
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_GE(px[c], p.lo[c]) << p.what << " channel " << c;
+      EXPECT_LE(px[c], p.hi[c]) << p.what << " channel " << c;
+    }
+  }
 }
 
 }  // namespace
