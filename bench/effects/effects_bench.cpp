@@ -65,19 +65,19 @@ struct Bench {
   void EndFrame() {
     gfx::Device& d = *renderer.device;
     d.Present();
-    std::vector<uint8_t> one;
-    d.ReadPixels(0, 0, 1, 1, one);
+    d.ReadPixels(0, 0, 1, 1, pixel);
   }
-  void Report(benchmark::State& state, long allocationsBefore, int items) {
+  void Report(benchmark::State& state, long allocations, int items) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["draws"] = renderer.device->LastFrameStats().drawCalls;
-    state.counters["allocs_per_frame"] = frames > 0 ? (alloc_count::Allocations() - allocationsBefore) / frames : 0;
+    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0;
     state.SetItemsProcessed(state.iterations() * items);
   }
 
   Renderer renderer;
   CCamera camera;
   std::string dir;
+  std::vector<uint8_t> pixel;  // one read-back pixel, kept so the wait allocates nothing
 };
 
 constexpr int kSprites = effects::kMaxQuads;
@@ -101,9 +101,13 @@ void Sprites(benchmark::State& state, bool gl) {
     b.EndFrame();
   };
   frame();
-  long before = alloc_count::Allocations();
-  for (auto _ : state) frame();
-  b.Report(state, before, kSprites);
+  long allocations = 0;
+  for (auto _ : state) {
+    const long before = alloc_count::Allocations();
+    frame();
+    allocations += alloc_count::Allocations() - before;
+  }
+  b.Report(state, allocations, kSprites);
   state.counters["live"] = set.LiveCount();
   set.Release();
 }
@@ -133,9 +137,13 @@ void Stripes(benchmark::State& state, bool gl) {
     b.EndFrame();
   };
   frame();
-  long before = alloc_count::Allocations();
-  for (auto _ : state) frame();
-  b.Report(state, before, kStripes);
+  long allocations = 0;
+  for (auto _ : state) {
+    const long before = alloc_count::Allocations();
+    frame();
+    allocations += alloc_count::Allocations() - before;
+  }
+  b.Report(state, allocations, kStripes);
   set.Release();
 }
 
@@ -147,11 +155,15 @@ void Billboards(benchmark::State& state, bool gl) {
   effects::CBillboardSet set;
   set.camera = &b.camera;
   const char* modes[] = {"fullperp", "dirperp", "dirx", "diry"};
-  for (int g = 0; g < kGroups; ++g)
-    b.Write("b", "g" + std::to_string(g) + ".txt",
-            "sizex=64\nsizey=64\nMaxBBCount=2500\n[T" + std::to_string(g) +
-                "]\npicsizex=16\npicsizey=16\nframecount=4\nFrameCountPerLine=4\nTimePerFrame=2\nRenderSizex=2\n"
-                "RenderSizey=2\ndirection=" + modes[g % 4] + "\n");
+  const std::string types[kGroups] = {"T0", "T1", "T2", "T3", "T4", "T5", "T6", "T7"};
+  for (int g = 0; g < kGroups; ++g) {
+    std::string text = "sizex=64\nsizey=64\nMaxBBCount=2500\n[";
+    text += types[g];
+    text += "]\npicsizex=16\npicsizey=16\nframecount=4\nFrameCountPerLine=4\nTimePerFrame=2\nRenderSizex=2\n"
+            "RenderSizey=2\ndirection=";
+    text += modes[g % 4];
+    b.Write("b", types[g] + ".txt", text);
+  }
   set.LoadFromDir(b.dir + "/b", "*.txt");
   std::vector<PositionRecord> records(kBillboards);
   std::vector<effects::CBillboardInstance> instances(kBillboards);
@@ -159,7 +171,7 @@ void Billboards(benchmark::State& state, bool gl) {
     records[i].translation.position = {float(i % 200) - 100, 0, float(i / 200) - 50};
     records[i].rotationY.angle = i * 0.01f;
     records[i].RebuildMatrices();
-    instances[i].type = set.FindType("T" + std::to_string(i % kGroups));
+    instances[i].type = set.FindType(types[i % kGroups]);
     instances[i].owner = &records[i];
   }
   auto frame = [&] {
@@ -170,9 +182,13 @@ void Billboards(benchmark::State& state, bool gl) {
     b.EndFrame();
   };
   frame();
-  long before = alloc_count::Allocations();
-  for (auto _ : state) frame();
-  b.Report(state, before, kBillboards);
+  long allocations = 0;
+  for (auto _ : state) {
+    const long before = alloc_count::Allocations();
+    frame();
+    allocations += alloc_count::Allocations() - before;
+  }
+  b.Report(state, allocations, kBillboards);
   set.Release();
 }
 
