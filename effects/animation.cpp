@@ -5,7 +5,6 @@
 
 #include "render/camera.h"
 #include "render/renderer.h"
-#include "shell/paths.h"
 #include "shell/report.h"
 
 namespace effects {
@@ -41,12 +40,7 @@ bool CAnimationGroup::ReadDefinition(ConfigFile& file, const std::string& sectio
 }
 
 bool CAnimationGroup::Load(std::string_view path, gfx::Device* device) {
-  ConfigFile file = cfg::OpenDataFile(path);
-  GroupHeader header = ReadGroupHeader(file, texture, device);
-  name = header.name;
-  textureWidth = header.textureWidth;
-  textureHeight = header.textureHeight;
-  renderMode = header.renderMode;
+  ConfigFile file = OpenGroupFile(path, device);
   noDepthWrite = cfg::LeadingInt(file.GetGlobalString("NoZBuffer")) > 0;
   int requested = cfg::LeadingInt(file.GetGlobalString("MaxAnimCount"));
   for (const std::string& section : file.SectionNames()) {
@@ -63,14 +57,10 @@ bool CAnimationGroup::Load(std::string_view path, gfx::Device* device) {
   live.assign(maxCount, CAnimationInstance{});
   vertices.assign(static_cast<std::size_t>(maxCount) * 4, gfx::VertexPT{});
   liveCount = 0;
-  if (maxCount > 0 && device) {
-    if (!buffers.CreateVertices(device, vertices.size() * sizeof(gfx::VertexPT))) {
-      report::Warning(kClassName, "Vertex buffer Fail to be Created");
-      buffers.Release();
-    } else if (!buffers.CreateIndices(QuadIndices(maxCount))) {
-      report::Warning(kClassName, "Index Buffer failed to be Created");
-      buffers.Release();
-    }
+  switch (MakeBuffers(device, vertices.size() * sizeof(gfx::VertexPT), QuadIndices(maxCount))) {
+    case kNoVertexBuffer: report::Warning(kClassName, "Vertex buffer Fail to be Created"); break;
+    case kNoIndexBuffer: report::Warning(kClassName, "Index Buffer failed to be Created"); break;
+    case kBuffersMade: break;
   }
   return true;
 }
@@ -195,15 +185,8 @@ void CAnimationGroup::DrawScreen() {
 
 void CAnimationSet::LoadFromDir(std::string_view dir, std::string_view pattern) {
   gfx::Device* device = RenderDevice();
-  const std::string resolved = paths::ChangeDirectory(dir);
-  for (const std::string& file : paths::Scan(pattern)) {
-    auto group = std::make_unique<CAnimationGroup>();
-    if (!group->Load(JoinPath(resolved, file), device)) {
-      report::GlobalMessage("Animation Group Load Fail at:" + file);
-      return;
-    }
-    groups.Append(std::move(group));
-  }
+  LoadGroupDir(dir, pattern, groups, "Animation Group Load Fail at:",
+               [&](CAnimationGroup& g, const std::string& path) { return g.Load(path, device); });
 }
 
 const CAnimationDefinition* CAnimationSet::Find(std::string_view name) const {

@@ -43,7 +43,7 @@ struct CAnimationInstance {
 };
 
 // One group file: a texture, its frame sheets and room for maxCount live sprites.
-struct CAnimationGroup {
+struct CAnimationGroup : SheetGroup {
   static constexpr std::string_view kClassName = "CAnimationGroup";
 
   CAnimationGroup() = default;
@@ -64,15 +64,10 @@ struct CAnimationGroup {
   void DrawScreen();
   const CAnimationDefinition* Find(std::string_view name) const;
 
-  std::string name;
   ArrayList<CAnimationDefinition> animations{kClassName, "animations"};
-  CTexture texture;
-  int textureWidth = 0, textureHeight = 0;
-  GroupBuffers buffers;
   std::vector<CAnimationInstance> live;  // maxCount slots; the first liveCount are live
   int maxCount = 0;
   int liveCount = 0;
-  int renderMode = 0;
   bool noDepthWrite = false;
   std::vector<gfx::VertexPT> vertices;  // maxCount quads, refilled every draw
 

@@ -5,7 +5,6 @@
 #include "effects/stripes.h"
 #include "render/camera.h"
 #include "render/renderer.h"
-#include "shell/paths.h"
 #include "shell/report.h"
 
 namespace effects {
@@ -87,12 +86,8 @@ bool CBillboardGroup::ReadType(ConfigFile& file, const std::string& section, CBi
 }
 
 bool CBillboardGroup::Load(std::string_view path, gfx::Device* device) {
-  ConfigFile file = cfg::OpenDataFile(path);
-  GroupHeader header = ReadGroupHeader(file, texture, device);
-  name = header.name;
-  textureWidth = header.textureWidth;
-  textureHeight = header.textureHeight;
-  additive = header.renderMode == kBlendAdd;  // "inv" draws normally here
+  ConfigFile file = OpenGroupFile(path, device);
+  additive = renderMode == kBlendAdd;  // "inv" draws normally here
   noZWrite = cfg::LeadingInt(file.GetGlobalString("NoZBuffer")) > 0;
   maxCount = ClampCount(cfg::LeadingInt(file.GetGlobalString("MaxBBCount")), "MaxBBCount", kMaxQuads, kClassName);
   for (const std::string& section : file.SectionNames()) {
@@ -106,14 +101,10 @@ bool CBillboardGroup::Load(std::string_view path, gfx::Device* device) {
   }
   batch.assign(static_cast<std::size_t>(maxCount) * 4, gfx::VertexPCT{});
   batchCount = 0;
-  if (maxCount > 0 && device) {
-    if (!buffers.CreateVertices(device, batch.size() * sizeof(gfx::VertexPCT))) {
-      report::ObjectMessage(caption, "Vertex buffer Fail to be Created");
-      buffers.Release();
-    } else if (!buffers.CreateIndices(QuadIndices(maxCount))) {
-      report::ObjectMessage(caption, "Index Buffer failed to be Created");
-      buffers.Release();
-    }
+  switch (MakeBuffers(device, batch.size() * sizeof(gfx::VertexPCT), QuadIndices(maxCount))) {
+    case kNoVertexBuffer: report::ObjectMessage(caption, "Vertex buffer Fail to be Created"); break;
+    case kNoIndexBuffer: report::ObjectMessage(caption, "Index Buffer failed to be Created"); break;
+    case kBuffersMade: break;
   }
   return true;
 }
@@ -208,16 +199,10 @@ void CBillboardInstance::Submit() {
 
 void CBillboardSet::LoadFromDir(std::string_view dir, std::string_view pattern) {
   gfx::Device* device = RenderDevice();
-  const std::string resolved = paths::ChangeDirectory(dir);
-  for (const std::string& file : paths::Scan(pattern)) {
-    auto group = std::make_unique<CBillboardGroup>();
-    group->set = this;
-    if (!group->Load(JoinPath(resolved, file), device)) {
-      report::GlobalMessage("Obj3D BB Render Group Load Fail at:" + file);
-      return;
-    }
-    groups.Append(std::move(group));
-  }
+  LoadGroupDir(dir, pattern, groups, "Obj3D BB Render Group Load Fail at:", [&](CBillboardGroup& g, const std::string& path) {
+    g.set = this;
+    return g.Load(path, device);
+  });
 }
 
 const CBillboardType* CBillboardSet::FindType(std::string_view name) const {

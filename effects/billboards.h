@@ -47,7 +47,7 @@ struct CBillboardType {
   int animationGeneration = 0, stripeGeneration = 0;  // of the sets when the lists were read
 };
 
-struct CBillboardGroup {
+struct CBillboardGroup : SheetGroup {
   static constexpr std::string_view kClassName = "CObj3DBBRenderGroup";
 
   CBillboardGroup() = default;
@@ -64,11 +64,7 @@ struct CBillboardGroup {
   std::vector<gfx::VertexPCT> batch;  // maxCount quads
   int batchCount = 0;
   int maxCount = 0;  // "MaxBBCount"
-  std::string name;
   ArrayList<CBillboardType> types{kClassName, "types"};
-  CTexture texture;
-  int textureWidth = 0, textureHeight = 0;
-  GroupBuffers buffers;
   bool additive = false;
   bool noZWrite = false;
   CBillboardSet* set = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/renderer.h"
+#include "shell/paths.h"
 #include "shell/report.h"
 
 namespace effects {
@@ -58,16 +59,33 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
   return p;
 }
 
-GroupHeader ReadGroupHeader(const ConfigFile& file, CTexture& texture, gfx::Device* device) {
-  GroupHeader h;
-  h.name = file.GetGlobalString("name");
-  h.textureWidth = cfg::LeadingInt(file.GetGlobalString("sizex"));
-  h.textureHeight = cfg::LeadingInt(file.GetGlobalString("sizey"));
-  h.renderMode = ParseRenderMode(file.GetGlobalString("RenderMode"));
+ConfigFile SheetGroup::OpenGroupFile(std::string_view path, gfx::Device* device) {
+  ConfigFile file = cfg::OpenDataFile(path);
+  name = file.GetGlobalString("name");
+  textureWidth = cfg::LeadingInt(file.GetGlobalString("sizex"));
+  textureHeight = cfg::LeadingInt(file.GetGlobalString("sizey"));
+  renderMode = ParseRenderMode(file.GetGlobalString("RenderMode"));
   texture.Release();
   texture.fileName = file.GetGlobalString("texture");
   if (!texture.fileName.empty()) texture.Load(device);
-  return h;
+  return file;
+}
+
+SheetGroup::BufferResult SheetGroup::MakeBuffers(gfx::Device* device, std::size_t vertexBytes,
+                                                 std::span<const uint16_t> indices) {
+  buffers.Release();
+  if (!device || vertexBytes == 0 || indices.empty()) return kBuffersMade;
+  BufferResult r = kBuffersMade;
+  if (!buffers.CreateVertices(device, vertexBytes)) r = kNoVertexBuffer;
+  else if (!buffers.CreateIndices(indices)) r = kNoIndexBuffer;
+  if (r != kBuffersMade) buffers.Release();
+  return r;
+}
+
+std::string ChangeToDirectory(std::string_view dir) { return paths::ChangeDirectory(dir); }
+std::vector<std::string> ScanDirectory(std::string_view pattern) { return paths::Scan(pattern); }
+void ReportGroupFailure(std::string_view failText, std::string_view file) {
+  report::GlobalMessage(std::string(failText) + std::string(file));
 }
 
 bool GroupBuffers::CreateVertices(gfx::Device* device, std::size_t vertexBytes) {

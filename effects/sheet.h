@@ -3,6 +3,7 @@
 // a group file and the device buffers a group draws from.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "data/config_file.h"
 #include "platform/gfx/device.h"
+#include "render/array_list.h"
 #include "render/texture.h"
 
 namespace effects {
@@ -55,17 +57,6 @@ std::vector<uint16_t> QuadIndices(int quads);
 // "dir\name" (dir may end in a separator already).
 std::string JoinPath(std::string_view dir, std::string_view name);
 
-// Keys at the top of every effect group file.
-struct GroupHeader {
-  std::string name;      // "name"
-  int textureWidth = 0;  // "sizex"
-  int textureHeight = 0; // "sizey"
-  int renderMode = 0;    // "RenderMode": "add" 1, "inv" 2, else 0
-};
-// Reads the header and loads "texture" (relative to the file's directory, which
-// cfg::OpenDataFile made current) into texture.
-GroupHeader ReadGroupHeader(const ConfigFile& file, CTexture& texture, gfx::Device* device);
-
 // A group's vertex and index buffers on the device that made them; released with it.
 class GroupBuffers {
  public:
@@ -87,6 +78,48 @@ class GroupBuffers {
  private:
   gfx::Device* device_ = nullptr;
 };
+
+// What every effect group has: the keys at the top of its file, its texture and its
+// device buffers.
+struct SheetGroup {
+  enum BufferResult { kBuffersMade, kNoVertexBuffer, kNoIndexBuffer };
+
+  // Opens the group file and reads "name", "sizex", "sizey", "RenderMode" and "texture"
+  // (loaded relative to the file's directory, which the open made current).
+  ConfigFile OpenGroupFile(std::string_view path, gfx::Device* device);
+  // Makes the buffers; a failure leaves none. Nothing is made without a device or for
+  // an empty group (which never draws).
+  BufferResult MakeBuffers(gfx::Device* device, std::size_t vertexBytes, std::span<const uint16_t> indices);
+
+  std::string name;
+  CTexture texture;
+  int textureWidth = 0, textureHeight = 0;  // the pixel size frame rectangles are measured against
+  int renderMode = 0;                       // "add" 1, "inv" 2, else 0
+  GroupBuffers buffers;
+};
+
+// The directory scan of the group loaders (paths of the shell) and their failure report.
+std::string ChangeToDirectory(std::string_view dir);
+std::vector<std::string> ScanDirectory(std::string_view pattern);
+void ReportGroupFailure(std::string_view failText, std::string_view file);
+
+// Loads every entry of dir matching pattern as a new group appended to groups, with
+// load(group, path) -> bool. The first that fails is dropped and stops the directory
+// with the global message failText + its name. Returns false then.
+template <typename Group, typename Load>
+bool LoadGroupDir(std::string_view dir, std::string_view pattern, ArrayList<std::unique_ptr<Group>>& groups,
+                  std::string_view failText, Load load) {
+  const std::string resolved = ChangeToDirectory(dir);
+  for (const std::string& file : ScanDirectory(pattern)) {
+    auto group = std::make_unique<Group>();
+    if (!load(*group, JoinPath(resolved, file))) {
+      ReportGroupFailure(failText, file);
+      return false;
+    }
+    groups.Append(std::move(group));
+  }
+  return true;
+}
 
 // The blend mode of a group (renderer's modes; nothing without a renderer) and the
 // depth-write switch around one group's draw.

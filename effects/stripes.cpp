@@ -5,7 +5,6 @@
 
 #include "render/camera.h"
 #include "render/renderer.h"
-#include "shell/paths.h"
 #include "shell/report.h"
 
 namespace effects {
@@ -55,12 +54,7 @@ bool CStripeGroup::ReadType(ConfigFile& file, const std::string& section, CStrip
 }
 
 bool CStripeGroup::Load(std::string_view path, gfx::Device* device) {
-  ConfigFile file = cfg::OpenDataFile(path);
-  GroupHeader header = ReadGroupHeader(file, texture, device);
-  name = header.name;
-  textureWidth = header.textureWidth;
-  textureHeight = header.textureHeight;
-  renderMode = header.renderMode;
+  ConfigFile file = OpenGroupFile(path, device);
   auto global = [&](const char* key) { return cfg::LeadingInt(file.GetGlobalString(key)); };
   segments = ClampCount(global("SegmentCount"), "SegmentCount", kMaxSegments, kClassName);
   pointsPerSegment = ClampCount(global("CPPerSegment"), "CPPerSegment",
@@ -81,17 +75,10 @@ bool CStripeGroup::Load(std::string_view path, gfx::Device* device) {
   stripes.assign(maxCount, CStripe{});
   vertices.assign(static_cast<std::size_t>(maxCount) * verticesPerStripe, gfx::VertexPT{});
   liveCount = 0;
-  if (maxCount > 0 && segments > 0 && device) {
-    if (!buffers.CreateVertices(device, vertices.size() * sizeof(gfx::VertexPT))) {
-      report::Warning(kClassName, "Stripe Vertex buffer Fail to be Created");
-      buffers.Release();
-      return false;
-    }
-    if (!buffers.CreateIndices(BandIndices(maxCount, segments))) {
-      report::Warning(kClassName, "Index Buffer failed to be Created");
-      buffers.Release();
-      return false;
-    }
+  switch (MakeBuffers(device, vertices.size() * sizeof(gfx::VertexPT), BandIndices(maxCount, segments))) {
+    case kNoVertexBuffer: report::Warning(kClassName, "Stripe Vertex buffer Fail to be Created"); return false;
+    case kNoIndexBuffer: report::Warning(kClassName, "Index Buffer failed to be Created"); return false;
+    case kBuffersMade: return true;
   }
   return true;
 }
@@ -132,15 +119,8 @@ void CStripeGroup::Draw() {
 
 void CStripeSet::LoadFromDir(std::string_view dir, std::string_view pattern) {
   gfx::Device* device = RenderDevice();
-  const std::string resolved = paths::ChangeDirectory(dir);
-  for (const std::string& file : paths::Scan(pattern)) {
-    auto group = std::make_unique<CStripeGroup>();
-    if (!group->Load(JoinPath(resolved, file), device)) {
-      report::GlobalMessage("Stripe Group Load Fail at:" + file);
-      break;
-    }
-    groups.Append(std::move(group));
-  }
+  LoadGroupDir(dir, pattern, groups, "Stripe Group Load Fail at:",
+               [&](CStripeGroup& g, const std::string& path) { return g.Load(path, device); });
   RebuildHandles();
 }
 

@@ -47,7 +47,7 @@ struct CStripe {
   float width = 1;
 };
 
-struct CStripeGroup {
+struct CStripeGroup : SheetGroup {
   static constexpr std::string_view kClassName = "CStripeGroup";
 
   CStripeGroup() = default;
@@ -59,17 +59,12 @@ struct CStripeGroup {
   void Draw();
   const CStripeType* Find(std::string_view name) const;
 
-  std::string name;
   ArrayList<CStripeType> types{kClassName, "types"};
-  CTexture texture;
-  int textureWidth = 0, textureHeight = 0;
   int segments = 0;          // S, "SegmentCount"
   int pointsPerSegment = 0;  // P, "CPPerSegment"
   int allowedIdle = 0;       // "AllowedIdleTime"
   int verticesPerStripe = 2;
-  int renderMode = 0;
   bool noDepthWrite = false;  // "NoZWrite" exactly "1"
-  GroupBuffers buffers;
   std::vector<CStripe> stripes;  // maxCount slots, the first liveCount live
   int maxCount = 0;
   int liveCount = 0;

@@ -67,7 +67,16 @@ struct Bench {
     d.Present();
     d.ReadPixels(0, 0, 1, 1, pixel);
   }
-  void Report(benchmark::State& state, long allocations, int items) {
+  // One warm frame, then the timed ones, counting allocations around the frames only.
+  template <typename Frame>
+  void Run(benchmark::State& state, Frame frame, int items) {
+    frame();
+    long allocations = 0;
+    for (auto _ : state) {
+      const long before = alloc_count::Allocations();
+      frame();
+      allocations += alloc_count::Allocations() - before;
+    }
     const double frames = static_cast<double>(state.iterations());
     state.counters["draws"] = renderer.device->LastFrameStats().drawCalls;
     state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0;
@@ -100,14 +109,7 @@ void Sprites(benchmark::State& state, bool gl) {
     set.Draw();
     b.EndFrame();
   };
-  frame();
-  long allocations = 0;
-  for (auto _ : state) {
-    const long before = alloc_count::Allocations();
-    frame();
-    allocations += alloc_count::Allocations() - before;
-  }
-  b.Report(state, allocations, kSprites);
+  b.Run(state, frame, kSprites);
   state.counters["live"] = set.LiveCount();
   set.Release();
 }
@@ -136,14 +138,7 @@ void Stripes(benchmark::State& state, bool gl) {
     set.Draw();
     b.EndFrame();
   };
-  frame();
-  long allocations = 0;
-  for (auto _ : state) {
-    const long before = alloc_count::Allocations();
-    frame();
-    allocations += alloc_count::Allocations() - before;
-  }
-  b.Report(state, allocations, kStripes);
+  b.Run(state, frame, kStripes);
   set.Release();
 }
 
@@ -181,14 +176,7 @@ void Billboards(benchmark::State& state, bool gl) {
     set.Draw();
     b.EndFrame();
   };
-  frame();
-  long allocations = 0;
-  for (auto _ : state) {
-    const long before = alloc_count::Allocations();
-    frame();
-    allocations += alloc_count::Allocations() - before;
-  }
-  b.Report(state, allocations, kBillboards);
+  b.Run(state, frame, kBillboards);
   set.Release();
 }
 

@@ -32,9 +32,22 @@ class EffectsGl : public GlTest {
     ASSERT_EQ(set.GroupCount(), 1);
   }
 
+  // Clears, then the world pass's states under a camera 100 units before the origin.
+  void BeginWorld(uint32_t clear) {
+    camera.SetPosition(0, {0, 0, -100}, 0, 0, 0, 0);
+    camera.SetLookAt(0, {0, 0, 0}, 0, 0, 0, 0);
+    set.camera = &camera;
+    dev().Clear(true, true, true, clear, 1, 0);
+    renderer->r.Set3DMode(camera);
+    dev().SetLighting(false);
+    dev().SetCull(gfx::Cull::None);
+    renderer->r.ResetWorld();
+  }
+
   std::unique_ptr<CurrentRenderer> renderer;
   EffectFiles files;
   effects::CAnimationSet set;
+  CCamera camera{800.0f / 600.0f};
 };
 
 const char* kSprite =
@@ -62,15 +75,7 @@ TEST_F(EffectsGl, ScreenSpriteShowsItsFrameOnTheScaledPixels) {
 
 TEST_F(EffectsGl, WorldSpriteFacingZLandsAroundItsPosition) {
   LoadGroup("", kSprite);
-  CCamera camera(800.0f / 600.0f);
-  camera.SetPosition(0, {0, 0, -100}, 0, 0, 0, 0);
-  camera.SetLookAt(0, {0, 0, 0}, 0, 0, 0, 0);
-  set.camera = &camera;
-  dev().Clear(true, true, true, 0xFF000000, 1, 0);
-  renderer->r.Set3DMode(camera);
-  dev().SetLighting(false);
-  dev().SetCull(gfx::Cull::None);
-  renderer->r.ResetWorld();
+  BeginWorld(0xFF000000);
   set.Emit(set.Find("Wall"), {0, 0, 0}, {});
   set.Draw();
   // Direction "z" puts the frame's top row at the quad's lower edge (y - hh).
@@ -94,14 +99,7 @@ TEST_F(EffectsGl, GroupBlendModes) {
   for (const BlendCase& c : cases) {
     set.Release();
     LoadGroup(std::string("RenderMode=") + c.mode + "\n", kSprite);
-    CCamera camera(800.0f / 600.0f);
-    camera.SetPosition(0, {0, 0, -100}, 0, 0, 0, 0);
-    set.camera = &camera;
-    dev().Clear(true, true, true, 0xFF0000C8, 1, 0);
-    renderer->r.Set3DMode(camera);
-    dev().SetLighting(false);
-    dev().SetCull(gfx::Cull::None);
-    renderer->r.ResetWorld();
+    BeginWorld(0xFF0000C8);
     set.Emit(set.Find("Wall"), {0, 0, 0}, {});
     set.Draw();
     uint32_t p = Pixel(400, 300);
@@ -117,16 +115,10 @@ TEST_F(EffectsGl, StripeBandCoversThePulledPath) {
   files.Write("s/g.txt", "MaxStripeCount=2\nSegmentCount=4\nCPPerSegment=1\nAllowedIdleTime=5\n[Band]\nwidth=10\ndirection=z\n");
   effects::CStripeSet stripes;
   stripes.LoadFromDir(files.Dir("s"), "*.txt");
-  CCamera camera(800.0f / 600.0f);
-  camera.SetPosition(0, {0, 0, -100}, 0, 0, 0, 0);
+  BeginWorld(0xFF000000);
   stripes.camera = &camera;
   int h = stripes.Create(stripes.Find("Band"), {-40, 0, 0}, 1);
   for (float x : {-40.f, -20.f, 0.f, 20.f, 40.f}) stripes.Pull(h, {x, 0, 0}, {}, 1);
-  dev().Clear(true, true, true, 0xFF000000, 1, 0);
-  renderer->r.Set3DMode(camera);
-  dev().SetLighting(false);
-  dev().SetCull(gfx::Cull::None);
-  renderer->r.ResetWorld();
   stripes.Draw();
   // About 5.9 pixels per world unit at this distance: the band is 59 pixels high and
   // 470 long, untextured white.
@@ -195,7 +187,6 @@ class OverlaysGl : public EffectsGl {
   }
 
   effects::COverlayManager oe;
-  CCamera camera{800.0f / 600.0f};
   OverlayPasses passes;
 };
 
