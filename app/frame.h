@@ -1,39 +1,42 @@
-// Frame: what outlives scenes. Constructed before main (before Scene) and destroyed
-// after it; its destruction releases the renderer, the debug link and the input devices
-// and saves the record file.
+// Frame: what outlives scenes. Constructed before main (before Scene, app/globals.cpp)
+// and destroyed after it.
+//
+// What the Frame holds itself, in member order:
+//   window, renderer      the shell's window (none when headless) and the renderer
+//   paused, quitRequested the Pause key's global pause and the posted quit message
+//   globalAnimations      the global 2D animations (GAnim2D, effects/animation.h): drawn
+//                         after the global UI, kept across scenes
+//   player                the player's resource stocks (world/player_resources.h)
+// Process-wide state that lives with its subsystem, not here:
+//   CommandArgs           script::commandArgs (script/task.h)
+//   extra global variables, global input table, record file, global script and its
+//                         main task: script_host (script/host.h)
+//   GUI layer             gui, once it lands
+// The debug link is the shell's (shell/report.h); the input devices will be input's.
 #pragma once
 #include <memory>
 
 #include "effects/animation.h"
 #include "platform/window.h"
 #include "render/renderer.h"
+#include "world/player_resources.h"
 
 struct Frame {
   Frame();
   ~Frame();
   void ReleaseRenderer();
   // Releases the renderer, the window and the debug link, in that order; safe to repeat.
+  // The Scene must have been released first (Scene::Release).
   void Shutdown();
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
-  // Members in construction order; later subsystems fill their places.
-  //   CommandArgs (32 script values)          -> script engine
-  //   extra global variables                  -> script engine (record file)
-  //   global input table (32 script values)   -> script engine
-  //   global script and its main task         -> script engine
-  //   GUI layer                               -> gui
-  //   global 2D animation list                -> effects
-  //   record file                             -> script engine (saved on destruction)
-  //   player resource stocks                  -> world
-
-  effects::CAnimationSet globalAnimations;  // GAnim2D: drawn after the GUI, kept across scenes
-
-  // Process-wide state of the shell.
   std::unique_ptr<platform::Window> window;  // none when headless
   std::unique_ptr<Renderer> renderer;        // g_pD3DRenderer points at it
   bool paused = false;                       // the Pause key's global pause
   bool quitRequested = false;                // the quit message has been posted
+  effects::CAnimationSet globalAnimations;   // released with the renderer, before its device
+  PlayerResources player;                    // whole run; only scripts change it
 };
 
 extern Frame g_frame;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/bind.h"
 #include "app/frame.h"
 #include "app/game_passes.h"
 #include "shell/paths.h"
@@ -79,8 +80,6 @@ void CreateRenderer(bool headless) {
   // The scene camera's aspect follows the back buffer.
   g_scene.camera.aspect.Set(static_cast<float>(g_settings.width) / static_cast<float>(g_settings.height));
   g_scene.camera.Rebuild();
-  render::BindScene(&g_scene.camera, &g_scene.fog);
-  effects::Bind(&g_scene.animations, &g_frame.globalAnimations, &g_scene.overlays);
 }
 
 bool OpenWindow(bool headless) {
@@ -121,6 +120,7 @@ int RunGame(const Options& o) {
   // 10. Script API, constants, global input table. Subsystem handler tables are handed
   // over first (script_api::Provide); entries without one do nothing.
   script_host::SetQuitHook(&RequestQuit);
+  BindSubsystems(g_frame, g_scene);
   script_api::Provide(scene_api::ScriptApi());
   script_api::Provide(world::ScriptApi());
   script_api::Provide(render::ScriptApi());
@@ -144,9 +144,10 @@ int RunGame(const Options& o) {
     exitCode = 1;
   }
 
-  // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file). What
-  // was made on the drawing device goes before the device.
-  g_scene.ReleaseDeviceResources();
+  // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file). The
+  // scene goes first so nothing it holds outlives the device.
+  UnbindSubsystems();
+  g_scene.Release();
   g_frame.Shutdown();
   script_host::SaveRecordFile();
   if (!o.headless) platform::QuitVideo();

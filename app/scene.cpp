@@ -55,11 +55,31 @@ void Scene::Stop() {
   billboards.Release();  // as Scene.ReleaseObject3DBB
 }
 
-void Scene::ReleaseDeviceResources() {
-  animations.Release();
+void Scene::Release() {
+  Stop();
+  shadow.Release();
+  selectionBox.Release();
+  textBoxes.Release();
+  fog.Release();
+  lights.Release();
+  camera.Release();
+  damageFields.Release();
+  weapons.Release();
+  side2.Release();
+  side1.Release();
+  features.Release();
+  sky.object.Release();
+  sky.objectSet = false;
+  terrain.Release();
+  overlays.Release();
   stripes.Release();
+  sui.Release();
+  animations.Release();
+  weaponData.Release();
+  unitData.Release();
+  featureData.Release();
   billboards.Release();
-  overlays.ReleaseAll();
+  object3DData.Release();
 }
 
 void Scene::ClearObjects() {
@@ -75,9 +95,9 @@ void Scene::Update() {
   if (!logicPaused) {
     // The scene script acts on whatever records and objects were made current last.
     task.Tick();
-    camera.Update();
+    camera.Step();
     lights.Step();
-    fog.Update();
+    fog.Step();
     terrain.Step();
     if (sky.enabled) {
       sky.position.Step();

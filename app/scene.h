@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/pending_member.h"
+#include "app/scene_member.h"
 #include "effects/animation.h"
 #include "effects/billboards.h"
 #include "effects/overlays.h"
@@ -60,8 +61,8 @@ struct Scene {
   CCamera camera;
   PendingMember lights{"lights"};
   CFog fog;
-  // 19: process-wide; it survives scene changes.
-  SceneBorder& border = world::Border();
+  // 19: kept across scene changes (Stop leaves it as scripts set it).
+  SceneBorder border;
   // 20
   PendingMember textBoxes{"text boxes"};
   // 21-22: the scene script and the task running it (disabled while no scene runs).
@@ -83,12 +84,13 @@ struct Scene {
   void Stop();
   // Scene.ClearObjects: live world objects go, loaded data stays.
   void ClearObjects();
-  // What the members made on the drawing device goes before the device (at exit).
-  void ReleaseDeviceResources();
+  // At shutdown, before the renderer and its device go: stops the scene and releases
+  // every member in reverse member order. Safe to repeat.
+  void Release();
 
   // Once per logic step unless the global pause is on; logic pause freezes all but SUI.
   void Update();
-  // Drawing: the renderer's frame calls the scene's passes (app/frame_passes_impl.h).
+  // Drawing: the renderer's frame calls the scene's passes (app/game_passes.cpp).
   // Virtual 640 x 480 coordinates. The UI layers do not consume clicks.
   void LeftClick(int x, int y);
   void RightClick(int x, int y);
@@ -97,5 +99,21 @@ struct Scene {
   // The mouse wheel: OnCommand(10400, +1 or -1) through CommandArgs.
   void MouseWheel(int direction);
 };
+
+// Every member keeps the scene-member contract; the loading commands' targets also load.
+static_assert(SceneMember<PendingMember> && LoadsFromDir<PendingMember> && LoadsFromFile<PendingMember>);
+static_assert(LoadsFromDir<effects::CBillboardSet> && LoadsFromDir<effects::CAnimationSet> &&
+              LoadsFromDir<effects::CStripeSet> && LoadsFromFile<effects::COverlayManager>);
+static_assert(SceneMember<decltype(Scene::object3DData)> && SceneMember<decltype(Scene::billboards)> &&
+              SceneMember<decltype(Scene::featureData)> && SceneMember<decltype(Scene::unitData)> &&
+              SceneMember<decltype(Scene::weaponData)> && SceneMember<decltype(Scene::animations)> &&
+              SceneMember<decltype(Scene::sui)> && SceneMember<decltype(Scene::stripes)> &&
+              SceneMember<decltype(Scene::overlays)> && SceneMember<decltype(Scene::terrain)> &&
+              SceneMember<decltype(SceneSky::object)> && SceneMember<decltype(Scene::features)> &&
+              SceneMember<decltype(Scene::side1)> && SceneMember<decltype(Scene::side2)> &&
+              SceneMember<decltype(Scene::weapons)> && SceneMember<decltype(Scene::damageFields)> &&
+              SceneMember<decltype(Scene::camera)> && SceneMember<decltype(Scene::lights)> &&
+              SceneMember<decltype(Scene::fog)> && SceneMember<decltype(Scene::textBoxes)> &&
+              SceneMember<decltype(Scene::selectionBox)> && SceneMember<decltype(Scene::shadow)>);
 
 extern Scene g_scene;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "app/scene.h"
 
@@ -42,8 +43,10 @@ void ClearObjects(TScriptArg*, int) { g_scene.ClearObjects(); }
 
 // Data commands forward their arguments unchanged to one member.
 template <auto M>
+  requires LoadsFromDir<std::remove_reference_t<decltype(g_scene.*M)>>
 void LoadDir(TScriptArg* s, int) { (g_scene.*M).LoadFromDir(s[0].text, s[1].text); }
 template <auto M>
+  requires LoadsFromFile<std::remove_reference_t<decltype(g_scene.*M)>>
 void LoadFile(TScriptArg* s, int) { (g_scene.*M).LoadFromFile(s[0].text); }
 template <auto M>
 void Release(TScriptArg*, int) { (g_scene.*M).Release(); }

@@ -8,6 +8,7 @@
 #include "shell/paths.h"
 #include "shell/report.h"
 #include "platform/fs.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ int ConfigFile::FindSection(std::string_view name) const {
   header += name;
   header += ']';
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (cfg::EqualNoCase(lines[i], header)) return static_cast<int>(i + 1);
+    if (ascii::EqualNoCase(lines[i], header)) return static_cast<int>(i + 1);
   return -1;
 }
 
@@ -80,7 +81,7 @@ std::string ConfigFile::GetString(std::string_view key) const {
   for (int i = sectionStart; i <= sectionEnd && i < static_cast<int>(lines.size()); ++i) {
     std::string t = cfg::Trim(lines[i]);
     if (t.empty() || !SplitKeyLine(t, k, v)) continue;
-    if (cfg::EqualNoCase(k, key)) return v;
+    if (ascii::EqualNoCase(k, key)) return v;
   }
   return {};
 }
@@ -94,7 +95,7 @@ std::string ConfigFile::GetGlobalString(std::string_view key) const {
     std::string t = cfg::Trim(l);
     if (t.empty()) continue;
     if (IsHeader(t)) return {};
-    if (SplitKeyLine(t, k, v) && cfg::EqualNoCase(k, key)) return v;
+    if (SplitKeyLine(t, k, v) && ascii::EqualNoCase(k, key)) return v;
   }
   return {};
 }
@@ -125,24 +126,6 @@ std::vector<std::string> ConfigFile::SectionLines(std::string_view name) const {
 }
 
 namespace cfg {
-
-std::string LowerCase(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string Trim(std::string_view s) {
   std::size_t b = 0;

@@ -32,9 +32,7 @@ namespace cfg {
 
 constexpr std::size_t kMaxLine = 511;
 
-std::string LowerCase(std::string_view s);
 std::string Trim(std::string_view s);
-bool EqualNoCase(std::string_view a, std::string_view b);
 std::string IntToText(std::int32_t v);
 std::string FloatToText(float v);
 std::int32_t LeadingInt(std::string_view s);   // C atoi rule

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/ascii.h"
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "shell/report.h"
@@ -12,7 +13,7 @@ namespace effects {
 namespace {
 
 int DirectionOf(std::string_view text) {
-  std::string d = cfg::LowerCase(text);
+  std::string d = ascii::Lower(text);
   if (d == "x") return 1;
   if (d == "y") return 2;
   if (d == "z") return 3;
@@ -68,7 +69,7 @@ bool CAnimationGroup::Load(std::string_view path, gfx::Device* device) {
 const CAnimationDefinition* CAnimationGroup::Find(std::string_view n) const {
   const CAnimationDefinition* found = nullptr;
   animations.ForEach([&](const CAnimationDefinition& d) {
-    if (!found && cfg::EqualNoCase(d.name, n)) found = &d;
+    if (!found && ascii::EqualNoCase(d.name, n)) found = &d;
   });
   return found;
 }

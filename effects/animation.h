@@ -95,8 +95,9 @@ class CAnimationSet {
   // Once per frame: in the world through camera, or on the virtual screen.
   void Draw();
   void DrawScreen();
-  // Live sprites go; groups stay.
+  // Live sprites go; groups stay (Clear: the same, for the scene-member contract).
   void ClearLive();
+  void Clear() { ClearLive(); }
   // Every group goes (textures, buffers, sheets). References to its sheets die with it.
   void Release();
 

@@ -3,6 +3,7 @@
 #include "effects/animation.h"
 #include "effects/object_fallback.h"
 #include "effects/stripes.h"
+#include "platform/ascii.h"
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "shell/report.h"
@@ -12,7 +13,7 @@ namespace effects {
 namespace {
 
 int DirectionOf(std::string_view text) {
-  const std::string d = cfg::LowerCase(text);
+  const std::string d = ascii::Lower(text);
   if (d == "fullperp") return kFullPerp;
   if (d == "dirx") return kDirX;
   if (d == "diry") return kDirY;
@@ -112,7 +113,7 @@ bool CBillboardGroup::Load(std::string_view path, gfx::Device* device) {
 const CBillboardType* CBillboardGroup::Find(std::string_view n) const {
   const CBillboardType* found = nullptr;
   types.ForEach([&](const CBillboardType& t) {
-    if (!found && cfg::EqualNoCase(t.name, n)) found = &t;
+    if (!found && ascii::EqualNoCase(t.name, n)) found = &t;
   });
   return found;
 }
@@ -215,6 +216,10 @@ const CBillboardType* CBillboardSet::FindType(std::string_view name) const {
 
 void CBillboardSet::Draw() {
   groups.ForEach([](std::unique_ptr<CBillboardGroup>& g) { g->Draw(); });
+}
+
+void CBillboardSet::Clear() {
+  groups.ForEach([](std::unique_ptr<CBillboardGroup>& g) { g->batchCount = 0; });
 }
 
 void CBillboardSet::Release() { groups.Clear(); }

@@ -107,6 +107,10 @@ class CBillboardSet {
   const CBillboardType* FindType(std::string_view name) const;
   // The billboard pass: every group with submitted quads, one draw each.
   void Draw();
+  // Instances live in their owners, which step them: nothing to step here.
+  void Step() {}
+  // Empties the batches (quads submitted but not drawn).
+  void Clear();
   void Release();
 
   int GroupCount() const { return groups.Count(); }

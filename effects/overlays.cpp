@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
 #include "render/renderer.h"
 #include "shell/report.h"
 
@@ -53,10 +54,10 @@ bool COverlayManager::Load(std::string_view path) {
     COverlayEffect& e = effects.emplace_back();
     e.name = section;
     file.SelectSection(section);
-    int layer = LayerOf(cfg::LowerCase(file.GetString("Position")));
+    int layer = LayerOf(ascii::Lower(file.GetString("Position")));
     if (layer < 0) report::Warning(kClassName, "OEP type error:" + fullPath);
     e.layer = std::max(layer, 0);
-    const std::string dimension = cfg::LowerCase(file.GetString("Dimension"));
+    const std::string dimension = ascii::Lower(file.GetString("Dimension"));
     if (dimension != "2d" && dimension != "3d") report::Warning(kClassName, "OEP type error:" + fullPath);
     e.dimension = dimension == "3d" ? 1 : 0;
     e.uMin = static_cast<float>(file.GetInt("minx")) / w;
@@ -110,17 +111,13 @@ void COverlayManager::Release() {
   texture.fileName.clear();
   effects.clear();
   quad.Release();
-}
-
-void COverlayManager::ReleaseAll() {
-  Release();
   capture.Release();
 }
 
 COverlayEffect* COverlayManager::Find(std::string_view name) {
   for (COverlayEffect& e : effects)
-    if (cfg::EqualNoCase(e.name, name)) return &e;
-  return cfg::EqualNoCase(name, "screenshot") ? &screenshot : nullptr;
+    if (ascii::EqualNoCase(e.name, name)) return &e;
+  return ascii::EqualNoCase(name, "screenshot") ? &screenshot : nullptr;
 }
 
 void COverlayManager::Step() {

@@ -47,15 +47,18 @@ class COverlayManager {
   // Scene.LoadOEFromFile: replaces every effect; then makes the screen capture at the
   // back-buffer size and, only if that works, the quad buffers.
   void LoadFromFile(std::string_view path);
-  // Scene.ReleaseOE: the texture, every effect and the quad buffers (the capture stays).
+  // Scene.ReleaseOE: the texture, every effect, the quad buffers and the capture (made
+  // anew by the next load, so nothing could show it before).
   void Release();
-  // The capture too (before the device goes).
-  void ReleaseAll();
+  // Step and Clear for the scene-member contract: live state is the effects themselves.
+  void Clear() {}
   // By name ignoring letter case, then "screenshot"; null for no match.
   COverlayEffect* Find(std::string_view name);
   void Step();
   // One layer's effects: 2D in layers 3 and 0, 3D in layers 2 and 1.
   void DrawLayer(int layer);
+  // The frame draws overlays layer by layer at four places (DrawLayer); no single one.
+  void Draw() {}
   // OE.ShootScreen: the whole frame into the capture at once.
   void ShootScreen();
 

@@ -1,97 +1,95 @@
 #include "effects/script_api.h"
 
 #include "effects/animation.h"
+#include "effects/binding.h"
 #include "effects/overlays.h"
-#include "script/script_number.h"
+#include "script/handler_glue.h"
 
 namespace effects {
 namespace {
 
-CAnimationSet* g_sceneAnimations = nullptr;
-CAnimationSet* g_globalAnimations = nullptr;
-COverlayManager* g_overlays = nullptr;
+using script_glue::Arg;
+using script_glue::IntArg;
+using script_glue::Numbers;
+
+// ---- "GAnim2D.": the global set on the virtual screen ----
 
 void GlobalLoadFromDir(TScriptArg* s, int) {
-  if (g_globalAnimations) g_globalAnimations->LoadFromDir(s[0].text, s[1].text);
+  if (CAnimationSet* set = Bound().globalAnimations) set->LoadFromDir(s[0].text, s[1].text);
 }
 
-// GAnim2D.Emit(name, x, y, vx, vy): on the virtual screen, z 0.
+// GAnim2D.Emit(name, x, y, vx, vy) at z 0.
 void GlobalEmit(TScriptArg* s, int) {
-  if (!g_globalAnimations) return;
-  const CAnimationDefinition* a = g_globalAnimations->Find(s[0].text);
-  g_globalAnimations->Emit(a, {s[1].number, s[2].number, 0}, {s[3].number, s[4].number, 0});
+  CAnimationSet* set = Bound().globalAnimations;
+  if (!set) return;
+  script_glue::SlotNumbers<5> n(s);
+  Numbers a = n.Span();
+  set->Emit(set->Find(s[0].text), {Arg(a, 1), Arg(a, 2), 0}, {Arg(a, 3), Arg(a, 4), 0});
 }
 
 // The whole global set goes, not only its live sprites.
 void GlobalClear(TScriptArg*, int) {
-  if (g_globalAnimations) g_globalAnimations->Release();
+  if (CAnimationSet* set = Bound().globalAnimations) set->Release();
 }
 
-void SetViewPortFilter(TScriptArg* s, int) {
-  if (g_sceneAnimations) g_sceneAnimations->viewFilter = s[0].number != 0;
+void SetViewPortFilter(Numbers a) {
+  if (CAnimationSet* set = Bound().animations) set->viewFilter = Arg(a, 0) != 0;
 }
 
-// ---- "OE." commands: the effect named by the first argument, or nothing ----
+// ---- "OE.": the effect named by the first argument, or nothing ----
 
-COverlayEffect* Effect(const TScriptArg* s) { return g_overlays ? g_overlays->Find(s[0].text) : nullptr; }
-
-void SetVertex(TScriptArg* s, int) {
-  COverlayEffect* e = Effect(s);
-  int corner = world::ToInt(s[1].number);
-  if (e && corner >= 0 && corner < 4) e->corners[corner] = {s[2].number, s[3].number, s[4].number};
-}
-
-void SetVisible(TScriptArg* s, int) {
-  if (COverlayEffect* e = Effect(s)) e->visible = s[1].number != 0;
-}
-
-void SwitchColor(TScriptArg* s, int) {
-  COverlayEffect* e = Effect(s);
+// Calls fn(effect, numbers after the name) when the name finds an effect.
+template <void (*Fn)(COverlayEffect&, Numbers), int N>
+void OnEffect(TScriptArg* s, int) {
+  COverlayManager* oe = Bound().overlays;
+  COverlayEffect* e = oe ? oe->Find(s[0].text) : nullptr;
   if (!e) return;
-  Color4 to = FromScript(s[2].number, s[3].number, s[4].number, s[5].number);
-  int frames = world::ToInt(s[1].number);
-  if (frames <= 0) e->colour.Set(to);
-  else e->colour.StartLinearFromCurrent(to, frames);
+  script_glue::SlotNumbers<N + 1> n(s);
+  Fn(*e, n.Span().subspan(1));
 }
 
-void SetUVSpeed(TScriptArg* s, int) {
-  if (COverlayEffect* e = Effect(s)) {
-    e->uSpeed = s[1].number;
-    e->vSpeed = s[2].number;
-  }
+void SetVertex(COverlayEffect& e, Numbers a) {
+  const int corner = IntArg(a, 0);
+  if (corner >= 0 && corner < 4) e.corners[corner] = script_glue::PointArg(a, 1);
+}
+
+void SetVisible(COverlayEffect& e, Numbers a) { e.visible = Arg(a, 0) != 0; }
+
+void SwitchColor(COverlayEffect& e, Numbers a) {
+  const Color4 to = FromScript(Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4));
+  const int frames = IntArg(a, 0);
+  if (frames <= 0) e.colour.Set(to);
+  else e.colour.StartLinearFromCurrent(to, frames);
+}
+
+void SetUVSpeed(COverlayEffect& e, Numbers a) {
+  e.uSpeed = Arg(a, 0);
+  e.vSpeed = Arg(a, 1);
 }
 
 // Types 1 to 4 pick layers 0 to 3; any other takes the effect out of every layer.
-void ChangePositionType(TScriptArg* s, int) {
-  COverlayEffect* e = Effect(s);
-  if (!e) return;
-  int type = world::ToInt(s[1].number);
-  e->layer = type >= 1 && type <= 4 ? type - 1 : kNoLayer;
+void ChangePositionType(COverlayEffect& e, Numbers a) {
+  const int type = IntArg(a, 0);
+  e.layer = type >= 1 && type <= 4 ? type - 1 : kNoLayer;
 }
 
 void ShootScreen(TScriptArg*, int) {
-  if (g_overlays) g_overlays->ShootScreen();
+  if (COverlayManager* oe = Bound().overlays) oe->ShootScreen();
 }
 
 }  // namespace
-
-void Bind(CAnimationSet* sceneAnimations, CAnimationSet* globalAnimations, COverlayManager* overlays) {
-  g_sceneAnimations = sceneAnimations;
-  g_globalAnimations = globalAnimations;
-  g_overlays = overlays;
-}
 
 const script_api::HandlerTable& ScriptApi() {
   static const script_api::CommandHandlerEntry commands[] = {
       {"GAnim2D.LoadFromDir", &GlobalLoadFromDir},
       {"GAnim2D.Emit", &GlobalEmit},
       {"GAnim2D.Clear", &GlobalClear},
-      {"AnimManager.SetViewPortFilter", &SetViewPortFilter},
-      {"OE.SetVertex", &SetVertex},
-      {"OE.SetVisible", &SetVisible},
-      {"OE.SwitchColor", &SwitchColor},
-      {"OE.SetUVSpeed", &SetUVSpeed},
-      {"OE.ChangePositionType", &ChangePositionType},
+      {"AnimManager.SetViewPortFilter", &script_glue::NumberCommand<&SetViewPortFilter, 1>},
+      {"OE.SetVertex", &OnEffect<&SetVertex, 4>},
+      {"OE.SetVisible", &OnEffect<&SetVisible, 1>},
+      {"OE.SwitchColor", &OnEffect<&SwitchColor, 5>},
+      {"OE.SetUVSpeed", &OnEffect<&SetUVSpeed, 2>},
+      {"OE.ChangePositionType", &OnEffect<&ChangePositionType, 1>},
       {"OE.ShootScreen", &ShootScreen},
   };
   static const script_api::HandlerTable table{script_api::Owner::Effects, commands, {}, {}};

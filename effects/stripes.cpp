@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "shell/report.h"
@@ -17,7 +18,7 @@ constexpr int kMaxPoints = 4096;  // control points of one stripe
 constexpr int kMaxVertices = 65536;
 
 int AxisOf(std::string_view text) {
-  std::string d = cfg::LowerCase(text);
+  std::string d = ascii::Lower(text);
   return d == "x" ? 1 : d == "y" ? 2 : d == "z" ? 3 : 0;
 }
 
@@ -86,7 +87,7 @@ bool CStripeGroup::Load(std::string_view path, gfx::Device* device) {
 const CStripeType* CStripeGroup::Find(std::string_view n) const {
   const CStripeType* found = nullptr;
   types.ForEach([&](const CStripeType& t) {
-    if (!found && cfg::EqualNoCase(t.name, n)) found = &t;
+    if (!found && ascii::EqualNoCase(t.name, n)) found = &t;
   });
   return found;
 }

@@ -89,7 +89,9 @@ class CStripeSet {
   void Pull(int handle, const Vector3& p, const Vector3& v, float width);
   void Step();
   void Draw();
+  // Live stripes and every handle go; groups stay (Clear: the same).
   void ClearLive();
+  void Clear() { ClearLive(); }
   void Release();
 
   int GroupCount() const { return groups.Count(); }

@@ -134,7 +134,7 @@ inline int Run(Loader kind, const uint8_t* data, std::size_t size) {
         oe.Step();
         for (int layer = 0; layer < 4; ++layer) oe.DrawLayer(layer);
       }
-      oe.ReleaseAll();
+      oe.Release();
       break;
     }
   }

@@ -19,10 +19,10 @@ void AngleInterpolator::SetAngle(float value) {
   mode = 0;
   speed = 0;
   accelerate = 0;
-  angle = motion::WrapChannel(value, wrapPeriod, halfPeriod);
+  angle = angle::WrapChannel(value, wrapPeriod, halfPeriod);
 }
 
-void AngleInterpolator::Approach(float to) { angle = to - motion::WrapPi(to - angle); }
+void AngleInterpolator::Approach(float to) { angle = to - angle::WrapPi(to - angle); }
 
 void AngleInterpolator::StartLinear(float to, int n) {
   Approach(to);
@@ -74,7 +74,7 @@ void AngleInterpolator::StartFree(float s) {
 void AngleInterpolator::SpringStep(bool stopAtEnd) {
   ++counter;
   if (counter >= stepCount) {
-    angle = motion::WrapChannel(angle, wrapPeriod, halfPeriod);
+    angle = angle::WrapChannel(angle, wrapPeriod, halfPeriod);
     mode = 0;
     if (stopAtEnd) speed = 0;
     return;
@@ -90,7 +90,7 @@ void AngleInterpolator::Step() {
       ++counter;
       if (counter >= stepCount) {
         mode = 0;
-        angle = motion::WrapChannel(target, wrapPeriod, halfPeriod);
+        angle = angle::WrapChannel(target, wrapPeriod, halfPeriod);
       } else {
         angle += speed;
       }
@@ -102,7 +102,7 @@ void AngleInterpolator::Step() {
       ++counter;
       if (counter >= stepCount) {
         mode = 0;
-        angle = motion::WrapChannel(angle, wrapPeriod, halfPeriod);
+        angle = angle::WrapChannel(angle, wrapPeriod, halfPeriod);
         break;
       }
       float c = static_cast<float>(counter);
@@ -123,7 +123,7 @@ void AngleInterpolator::Step() {
       break;
     case 5:
       speed = Limit((speed + accelerate) * (1.0f - speedDecay), maxSpeed);
-      angle = motion::WrapChannel(angle + speed, wrapPeriod, halfPeriod);
+      angle = angle::WrapChannel(angle + speed, wrapPeriod, halfPeriod);
       break;
     default:
       break;

@@ -5,8 +5,8 @@
 struct AngleInterpolator {
   int mode = 0;  // 0 idle, 1 linear, 2 spring, 3 ease, 4 steer, 5 free
   float angle = 0;
-  float wrapPeriod = motion::kTwoPi;
-  float halfPeriod = motion::kPi;  // the channel keeps its angle in [-half, +half]
+  float wrapPeriod = angle::kTwoPi;
+  float halfPeriod = angle::kPi;  // the channel keeps its angle in [-half, +half]
   float speed = 0;
   float accelerate = 0;
   float start = 0;

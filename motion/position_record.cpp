@@ -2,19 +2,7 @@
 
 #include <cmath>
 
-namespace {
-PositionRecord* g_current = nullptr;
-}  // namespace
-
-namespace motion {
-PositionRecord* CurrentPosition() { return g_current; }
-void SetCurrentPosition(PositionRecord* record) { g_current = record; }
-void ForgetPosition(const PositionRecord* record) {
-  if (g_current == record) g_current = nullptr;
-}
-}  // namespace motion
-
-PositionRecord::~PositionRecord() { motion::ForgetPosition(this); }
+PositionRecord::~PositionRecord() { CurrentObject<PositionRecord>::Forget(this); }
 
 void PositionRecord::RebuildRotation() {
   rotation = Matrix::RotationZ(rotationZ.angle) * Matrix::RotationX(-rotationX.angle) *
@@ -53,11 +41,11 @@ void PositionRecord::Step() {
 void PositionRecord::RelativeRotate(float a, float b, float c) {
   Matrix m = Matrix::RotationZ(c) * Matrix::RotationX(a) * Matrix::RotationY(-b) * rotation;
   const float* f = m.m[2];
-  float ry = motion::WrapPi(motion::Atan2(f[0], f[2]));
-  float rx = motion::WrapPi(motion::Atan2(f[1], std::sqrt(f[0] * f[0] + f[2] * f[2])));
+  float ry = angle::WrapPi(motion::Atan2(f[0], f[2]));
+  float rx = angle::WrapPi(motion::Atan2(f[1], std::sqrt(f[0] * f[0] + f[2] * f[2])));
   Matrix m2 = m * Matrix::RotationY(-ry) * Matrix::RotationX(rx);
   const float* u = m2.m[1];
-  float rz = -motion::WrapPi(motion::Atan2(u[0], u[1]));
+  float rz = -angle::WrapPi(motion::Atan2(u[0], u[1]));
   rotationX.SetAngle(rx);
   rotationY.SetAngle(ry);
   rotationZ.SetAngle(rz);

@@ -4,6 +4,7 @@
 #include "math/matrix.h"
 #include "motion/angle_interpolator.h"
 #include "motion/translation_interpolator.h"
+#include "shell/current.h"
 
 struct PositionRecord {
   enum : int { kFree = 0, kHeading = 1 };
@@ -19,7 +20,7 @@ struct PositionRecord {
   PositionRecord() = default;
   PositionRecord(const PositionRecord&) = default;
   PositionRecord& operator=(const PositionRecord&) = default;
-  // Leaving the current-record reference pointing here would dangle.
+  // Forgets the current-record reference if it points here (shell/current.h).
   ~PositionRecord();
 
   // Heading-driven records move along their local +Z at the scalar speed; their
@@ -38,12 +39,5 @@ struct PositionRecord {
   const Vector3& Position() const { return translation.position; }
 };
 
-namespace motion {
-
 // The record the Position commands and variables act on; null when none.
-PositionRecord* CurrentPosition();
-void SetCurrentPosition(PositionRecord* record);
-// Clears the reference if it names record (its owner is going away).
-void ForgetPosition(const PositionRecord* record);
-
-}  // namespace motion
+using CurrentPosition = CurrentObject<PositionRecord>;

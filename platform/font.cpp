@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -66,13 +67,6 @@ bool FontConfigReady() {
   return ok;
 }
 
-std::string LowerAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return r;
-}
-
 // Windows Chinese face names written in ASCII: their closest face is a Chinese one.
 bool IsChineseFamily(std::string_view utf8) {
   static constexpr std::string_view kNames[] = {
@@ -80,7 +74,7 @@ bool IsChineseFamily(std::string_view utf8) {
       "microsoft yahei", "dengxian", "mingliu", "pmingliu", "ms song", "ms hei", "youyuan", "lisu"};
   for (unsigned char c : utf8)
     if (c >= 0x80) return true;
-  const std::string lower = LowerAscii(utf8);
+  const std::string lower = ascii::Lower(utf8);
   return std::find(std::begin(kNames), std::end(kNames), lower) != std::end(kNames);
 }
 
@@ -114,10 +108,10 @@ Match FindFace(const std::string& family, int weight, bool italic, const char* l
   FcChar8* s = nullptr;
   if (FcPatternGetString(font, FC_FILE, 0, &s) == FcResultMatch) m.file = reinterpret_cast<char*>(s);
   FcPatternGetInteger(font, FC_INDEX, 0, &m.index);
-  const std::string wanted = LowerAscii(family);
+  const std::string wanted = ascii::Lower(family);
   for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &s) == FcResultMatch; ++i) {
     if (i == 0) m.family = reinterpret_cast<char*>(s);
-    if (!wanted.empty() && LowerAscii(reinterpret_cast<char*>(s)) == wanted) m.exact = true;
+    if (!wanted.empty() && ascii::Lower(reinterpret_cast<char*>(s)) == wanted) m.exact = true;
   }
   FcBool embolden = FcFalse;
   if (FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) m.embolden = embolden;

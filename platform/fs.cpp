@@ -9,19 +9,13 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/text.h"
 
 namespace platform {
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
+using ascii::EqualNoCase;
 
 bool Exists(const std::string& p) {
   struct stat st;
@@ -103,7 +97,7 @@ bool WildcardMatch(std::string_view pat, std::string_view name) {
   // Iterative '*' matching with one backtrack point.
   std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pat.size() && (pat[p] == '?' || LowerAscii(pat[p]) == LowerAscii(name[n]))) {
+    if (p < pat.size() && (pat[p] == '?' || ascii::Lower(pat[p]) == ascii::Lower(name[n]))) {
       ++p;
       ++n;
     } else if (p < pat.size() && pat[p] == '*') {

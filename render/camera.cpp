@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/angle.h"
 #include "script/random.h"
 
 namespace {
@@ -36,8 +37,8 @@ Plane Sub(const Plane& a, const Plane& b) { return {a.a - b.a, a.b - b.b, a.c - 
 CCamera::CCamera(float aspectRatio) {
   Place(eye, {0, 100, -80});
   Place(lookAt, {0, 0, 0});
-  roll.wrapPeriod = 2 * motion::kPi;
-  roll.halfPeriod = motion::kPi;
+  roll.wrapPeriod = angle::kTwoPi;
+  roll.halfPeriod = angle::kPi;
   roll.SetAngle(0);
   viewAngle.Set(0.9424778f);
   aspect.Set(aspectRatio);
@@ -49,7 +50,7 @@ bool CCamera::Changing() const {
          Running(roll);
 }
 
-void CCamera::Update() {
+void CCamera::Step() {
   bool changing = Changing();
   eye.Step();
   lookAt.Step();

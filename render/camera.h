@@ -18,8 +18,14 @@ class CCamera {
  public:
   explicit CCamera(float aspectRatio = 640.0f / 480.0f);
 
-  // Once per logic step: steps every value and rebuilds when any was moving.
-  void Update();
+  // The scene-member contract (app/scene_member.h). Step, once per logic step: steps
+  // every value and rebuilds when any was moving. The renderer reads the camera for its
+  // 3D view, so Draw does nothing; the camera keeps its state across scenes and owns no
+  // device resource, so Clear and Release do nothing either.
+  void Step();
+  void Draw() {}
+  void Clear() {}
+  void Release() {}
   void Rebuild();
 
   // mode 0 at once, 1 linear over frames, 2 chase; other modes change nothing. Each

@@ -50,7 +50,7 @@ void CFog::ChangeFar(float distance, int frames) {
   }
 }
 
-void CFog::Update() {
+void CFog::Step() {
   color.Step();
   nearDistance.Step();
   farDistance.Step();

@@ -18,8 +18,14 @@ class CFog {
   void ChangeColor(const Color4& c, int frames);
   void ChangeNear(float distance, int frames);
   void ChangeFar(float distance, int frames);
-  // Once per logic step: steps the values and sends those still moving.
-  void Update();
+  // The scene-member contract (app/scene_member.h). Step, once per logic step: steps
+  // the values and sends those still moving to the device. Fog is device state, not a
+  // draw pass, and it keeps its settings across scenes: Draw, Clear and Release do
+  // nothing.
+  void Step();
+  void Draw() {}
+  void Clear() {}
+  void Release() {}
 
   ColorInterpolator color;
   ScalarInterpolator nearDistance, farDistance;

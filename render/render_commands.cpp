@@ -3,20 +3,14 @@
 #include "render/camera.h"
 #include "render/fog.h"
 #include "render/renderer.h"
-#include "script/script_number.h"
+#include "script/handler_glue.h"
 
 namespace render_cmd {
-namespace {
 
-float Arg(Args a, size_t i) { return i < a.size() ? a[i] : 0.0f; }
-int IntArg(Args a, size_t i) { return world::ToInt(Arg(a, i)); }
-Vector3 PointArg(Args a, size_t i) { return {Arg(a, i), Arg(a, i + 1), Arg(a, i + 2)}; }
-
-void Put(std::span<float> result, size_t i, float v) {
-  if (i < result.size()) result[i] = v;
-}
-
-}  // namespace
+using script_glue::Arg;
+using script_glue::IntArg;
+using script_glue::PointArg;
+using script_glue::Put;
 
 void ChangeBackGroundColor(Renderer& r, Args a, int argCount) { r.ChangeBackgroundColor(a, argCount); }
 

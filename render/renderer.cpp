@@ -5,15 +5,16 @@
 #include "platform/window.h"
 #include "render/camera.h"
 #include "render/frame_passes.h"
-#include "script/script_number.h"
+#include "script/handler_glue.h"
+#include "platform/ascii.h"
 
 Renderer* g_pD3DRenderer = nullptr;
 
 gfx::Device* RenderDevice() { return g_pD3DRenderer ? g_pD3DRenderer->Device() : nullptr; }
 
 int ParseRenderMode(std::string_view text) {
-  if (cfg::EqualNoCase(text, "add")) return kBlendAdd;
-  if (cfg::EqualNoCase(text, "inv")) return kBlendInverse;
+  if (ascii::EqualNoCase(text, "add")) return kBlendAdd;
+  if (ascii::EqualNoCase(text, "inv")) return kBlendInverse;
   return kBlendNormal;
 }
 
@@ -144,7 +145,7 @@ void Renderer::RestoreBlendMode(int mode) {
 }
 
 void Renderer::ChangeBackgroundColor(std::span<const float> args, int argCount) {
-  auto arg = [&](size_t i) { return i < args.size() ? args[i] : 0.0f; };
+  auto arg = [&](size_t i) { return script_glue::Arg(args, i); };
   Color4 to;
   if (argCount >= 4) {
     to = FromScript(arg(0), arg(1), arg(2), arg(3));
@@ -155,7 +156,7 @@ void Renderer::ChangeBackgroundColor(std::span<const float> args, int argCount) 
   } else {
     return;  // no preset of that number: the colour stays
   }
-  int frames = world::ToInt(arg(4));
+  int frames = script_glue::IntArg(args, 4);
   if (frames > 0) background.StartLinearFromCurrent(to, frames);
   else background.Set(to);
 }

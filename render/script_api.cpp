@@ -4,84 +4,67 @@
 #include "render/fog.h"
 #include "render/render_commands.h"
 #include "render/renderer.h"
-#include "script/expr/variables.h"
+#include "script/handler_glue.h"
 
 namespace render {
 namespace {
 
-CCamera* g_camera = nullptr;
-CFog* g_fog = nullptr;
+using script_glue::NumberCommand;
+using script_glue::Numbers;
 
-// The first n slot numbers of a call. The slots are the command's own, so those a call
-// leaves out still hold the previous call's values.
-template <int N>
-struct Numbers {
-  float v[N] = {};
-  explicit Numbers(const TScriptArg* s) {
-    for (int i = 0; i < N; ++i) v[i] = s[i].number;
-  }
-  render_cmd::Args Span() const { return {v, N}; }
-};
+Binding g_bound;
 
-std::span<float> Results(int n) { return {expr::results.data(), static_cast<size_t>(n)}; }
-
-void ChangeBackGroundColor(TScriptArg* s, int count) {
-  if (!g_pD3DRenderer) return;
+void ChangeBackGroundColor(Numbers a, int count) {
   // The fifth slot (frames) is read even when the call gave fewer arguments.
-  render_cmd::ChangeBackGroundColor(*g_pD3DRenderer, Numbers<5>(s).Span(), count);
+  if (g_pD3DRenderer) render_cmd::ChangeBackGroundColor(*g_pD3DRenderer, a, count);
 }
 
-template <void (*F)(CCamera&, render_cmd::Args), int N>
-void Camera(TScriptArg* s, int) {
-  if (g_camera) F(*g_camera, Numbers<N>(s).Span());
+template <void (*F)(CCamera&, render_cmd::Args)>
+void Camera(Numbers a) {
+  if (g_bound.camera) F(*g_bound.camera, a);
 }
 
-template <void (*F)(CFog&, render_cmd::Args), int N>
-void Fog(TScriptArg* s, int) {
-  if (g_fog) F(*g_fog, Numbers<N>(s).Span());
+template <void (*F)(CFog&, render_cmd::Args)>
+void Fog(Numbers a) {
+  if (g_bound.fog) F(*g_bound.fog, a);
 }
 
-void Map3DPositionToScreen(TScriptArg* s, int) {
-  if (g_camera) render_cmd::CameraMap3DPositionToScreen(*g_camera, Numbers<3>(s).Span(), Results(2));
+template <void (*F)(CFog&)>
+void FogSwitch(Numbers) {
+  if (g_bound.fog) F(*g_bound.fog);
 }
 
-void MapScreenCoordTo3DByYPlane(TScriptArg* s, int) {
-  if (g_camera) render_cmd::CameraMapScreenCoordTo3DByYPlane(*g_camera, Numbers<3>(s).Span(), Results(3));
+void Map3DPositionToScreen(Numbers a) {
+  if (g_bound.camera) render_cmd::CameraMap3DPositionToScreen(*g_bound.camera, a, script_glue::Results(2));
 }
 
-void FogEnable(TScriptArg*, int) {
-  if (g_fog) render_cmd::FogEnable(*g_fog);
-}
-
-void FogDisable(TScriptArg*, int) {
-  if (g_fog) render_cmd::FogDisable(*g_fog);
+void MapScreenCoordTo3DByYPlane(Numbers a) {
+  if (g_bound.camera) render_cmd::CameraMapScreenCoordTo3DByYPlane(*g_bound.camera, a, script_glue::Results(3));
 }
 
 }  // namespace
 
-void BindScene(CCamera* camera, CFog* fog) {
-  g_camera = camera;
-  g_fog = fog;
-}
+void Bind(const Binding& binding) { g_bound = binding; }
+const Binding& Bound() { return g_bound; }
 
 const script_api::HandlerTable& ScriptApi() {
   using namespace render_cmd;
   static const script_api::CommandHandlerEntry commands[] = {
-      {"ChangeBackGroundColor", &ChangeBackGroundColor},
-      {"Fog.Enable", &FogEnable},
-      {"Fog.Disable", &FogDisable},
-      {"Fog.ChangeColor", &Fog<FogChangeColor, 5>},
-      {"Fog.ChangeDistanceNear", &Fog<FogChangeDistanceNear, 2>},
-      {"Fog.ChangeDistanceFar", &Fog<FogChangeDistanceFar, 2>},
-      {"Camera.ChangePosition", &Camera<CameraChangePosition, 8>},
-      {"Camera.ChangeLookAt", &Camera<CameraChangeLookAt, 8>},
-      {"Camera.ChangeRollAngle", &Camera<CameraChangeRollAngle, 6>},
-      {"Camera.Shake", &Camera<CameraShake, 2>},
-      {"Camera.ChangeRangeFar", &Camera<CameraChangeRangeFar, 1>},
-      {"Camera.ChangeRangeNear", &Camera<CameraChangeRangeNear, 1>},
-      {"Camera.ChangeViewAngle", &Camera<CameraChangeViewAngle, 6>},
-      {"Camera.Map3DPositionToScreen", &Map3DPositionToScreen},
-      {"Camera.MapScreenCoordTo3DByYPlane", &MapScreenCoordTo3DByYPlane},
+      {"ChangeBackGroundColor", &NumberCommand<&ChangeBackGroundColor, 5>},
+      {"Fog.Enable", &NumberCommand<&FogSwitch<FogEnable>, 0>},
+      {"Fog.Disable", &NumberCommand<&FogSwitch<FogDisable>, 0>},
+      {"Fog.ChangeColor", &NumberCommand<&Fog<FogChangeColor>, 5>},
+      {"Fog.ChangeDistanceNear", &NumberCommand<&Fog<FogChangeDistanceNear>, 2>},
+      {"Fog.ChangeDistanceFar", &NumberCommand<&Fog<FogChangeDistanceFar>, 2>},
+      {"Camera.ChangePosition", &NumberCommand<&Camera<CameraChangePosition>, 8>},
+      {"Camera.ChangeLookAt", &NumberCommand<&Camera<CameraChangeLookAt>, 8>},
+      {"Camera.ChangeRollAngle", &NumberCommand<&Camera<CameraChangeRollAngle>, 6>},
+      {"Camera.Shake", &NumberCommand<&Camera<CameraShake>, 2>},
+      {"Camera.ChangeRangeFar", &NumberCommand<&Camera<CameraChangeRangeFar>, 1>},
+      {"Camera.ChangeRangeNear", &NumberCommand<&Camera<CameraChangeRangeNear>, 1>},
+      {"Camera.ChangeViewAngle", &NumberCommand<&Camera<CameraChangeViewAngle>, 6>},
+      {"Camera.Map3DPositionToScreen", &NumberCommand<&Map3DPositionToScreen, 3>},
+      {"Camera.MapScreenCoordTo3DByYPlane", &NumberCommand<&MapScreenCoordTo3DByYPlane, 3>},
   };
   static const script_api::HandlerTable table{script_api::Owner::Render, commands, {}, {}};
   return table;

@@ -9,8 +9,15 @@ class CFog;
 namespace render {
 
 const script_api::HandlerTable& ScriptApi();
-// The scene's camera and fog the commands act on; the app sets them when it builds the
-// scene. Without them the camera and fog commands do nothing (map commands write 0).
-void BindScene(CCamera* camera, CFog* fog);
+
+// What the commands act on without owning it: the scene's camera and fog. The app binds
+// them at start-up (app/bind.cpp); unbound, the camera and fog commands do nothing and
+// the map commands leave the results alone.
+struct Binding {
+  CCamera* camera = nullptr;
+  CFog* fog = nullptr;
+};
+void Bind(const Binding& binding);
+const Binding& Bound();
 
 }  // namespace render

@@ -8,6 +8,7 @@
 #include "script/api_handlers.h"
 #include "script/expr/functions.h"
 #include "script/expr/variables.h"
+#include "platform/ascii.h"
 
 namespace script_api {
 namespace {
@@ -28,7 +29,7 @@ const Entry* FindHandler(Owner owner, const char* name, List HandlerTable::*list
   for (const HandlerTable* table : Tables()) {
     if (table->owner != owner) continue;
     for (const Entry& e : table->*list)
-      if (cfg::EqualNoCase(e.name, name)) return &e;
+      if (ascii::EqualNoCase(e.name, name)) return &e;
   }
   return nullptr;
 }
@@ -40,7 +41,7 @@ void CheckHandlerNames(std::span<const Central> central, List HandlerTable::*lis
     for (const auto& h : table->*list) {
       bool known = false;
       for (const Central& c : central)
-        if (c.owner == table->owner && cfg::EqualNoCase(c.name, h.name)) { known = true; break; }
+        if (c.owner == table->owner && ascii::EqualNoCase(c.name, h.name)) { known = true; break; }
       if (!known) report::Warning("ScriptApi", std::string("no such API entry for its owner: ") + h.name);
     }
   }

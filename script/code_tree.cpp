@@ -6,7 +6,7 @@
 
 #include "script/code.h"
 #include "script/code_read.h"
-#include "script/expr/error_sink.h"
+#include "script/expr/report_error.h"
 #include "script/expr/operator_math.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "script/expr/names.h"
+#include "platform/ascii.h"
 
 namespace script {
 namespace {
@@ -23,7 +23,7 @@ int ParamKind(char letter) {
 }  // namespace
 
 void RegisterCommand(std::string_view name, std::string_view signature, CommandHandler handler) {
-  std::string key = expr::LowerName(name);
+  std::string key = ascii::Lower(name);
   if (Table().contains(key)) return;
   auto command = std::make_unique<TScriptCommand>();
   command->name = name;
@@ -34,7 +34,7 @@ void RegisterCommand(std::string_view name, std::string_view signature, CommandH
 }
 
 TScriptCommand* FindCommand(std::string_view name) {
-  auto it = Table().find(expr::LowerName(name));
+  auto it = Table().find(ascii::Lower(name));
   return it == Table().end() ? nullptr : it->second.get();
 }
 

@@ -10,16 +10,16 @@
 #include "platform/fs.h"
 #include "script/command.h"
 #include "script/expr/compiler.h"
-#include "script/expr/error_sink.h"
+#include "script/expr/report_error.h"
 #include "script/expr/inputs.h"
 #include "script/expr/lexer.h"
-#include "script/expr/names.h"
+#include "platform/ascii.h"
 #include "script/expr/string_exception.h"
 #include "script/expr/variables.h"
 
 TScriptFunction* TScript::FindFunction(std::string_view functionName) {
   for (TScriptFunction& f : functions)
-    if (cfg::EqualNoCase(f.name, functionName)) return &f;
+    if (ascii::EqualNoCase(f.name, functionName)) return &f;
   return nullptr;
 }
 
@@ -68,7 +68,7 @@ class StatementCompiler {
   StatementCompiler(TScript& script, TScriptFunction& function) : script_(script), function_(function) {}
 
   void Compile(std::string_view line, TScriptInstruction& ins) {
-    std::string lower = cfg::LowerCase(line);
+    std::string lower = ascii::Lower(line);
     ins.slots.resize(3);
     if (StartsWith(line, "->")) {
       ins.kind = kStmtLabel;
@@ -131,7 +131,7 @@ class StatementCompiler {
   }
 
   void CompileAssignment(std::string_view targetText, std::string_view valueText, TScriptInstruction& ins) {
-    std::string target = cfg::LowerCase(TrimBlanks(targetText));
+    std::string target = ascii::Lower(TrimBlanks(targetText));
     std::string_view value = TrimBlanks(valueText);
     TScriptArg& dst = ins.slots[0];
     TScriptArg& src = ins.slots[1];
@@ -335,7 +335,7 @@ bool Load(TScript& script, const ConfigFile& file, std::string_view path) {
   TScript* previous = g_current;
   g_current = &script;
   for (const std::string& line : file.SectionLines("")) {
-    std::string lower = cfg::LowerCase(line);
+    std::string lower = ascii::Lower(line);
     if (StartsWith(lower, "#taskvar ")) script.taskVariableNames.push_back(lower.substr(9));
   }
   expr::SetTaskVariableNames(script.taskVariableNames);

@@ -5,7 +5,7 @@
 
 #include "shell/report.h"
 #include "script/api_handlers.h"
-#include "script/expr/error_sink.h"
+#include "script/expr/report_error.h"
 #include "script/expr/variables.h"
 #include "script/messages.h"
 #include "script/task.h"

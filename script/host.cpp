@@ -18,6 +18,7 @@
 #include "script/expr/functions.h"
 #include "script/expr/inputs.h"
 #include "script/expr/variables.h"
+#include "platform/ascii.h"
 
 namespace script_host {
 namespace {
@@ -65,7 +66,7 @@ constexpr script_api::CommandHandlerEntry kFrameCommands[] = {
 };
 
 bool IsScriptFile(const std::filesystem::path& p) {
-  return cfg::EqualNoCase(p.extension().string(), ".script");
+  return ascii::EqualNoCase(p.extension().string(), ".script");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "script/compiler.h"
-#include "script/expr/error_sink.h"
+#include "script/expr/report_error.h"
 #include "script/expr/string_exception.h"
 
 namespace script {

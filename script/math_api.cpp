@@ -1,26 +1,24 @@
 // Math commands and value functions of scripts. Angles are radians; rotations follow
 // the engine's convention R = RotZ(rz) * RotX(-rx) * RotY(ry), row vectors.
-#include <algorithm>
 #include <cmath>
 
+#include "math/angle.h"
 #include "math/matrix.h"
 #include "script/api_handlers.h"
+#include "script/handler_glue.h"
 #include "script/expr/variables.h"
 #include "script/random.h"
 
 namespace script_api {
 namespace {
 
-constexpr float kPi = 3.1415927f;
+using angle::kPi;
 constexpr float kHalfPi = 1.5707964f;
-constexpr float kTwoPi = 6.2831855f;
 
-// Arguments a script left out read as 0.
-struct Args {
-  float v[8] = {};
-  Args(const float* args, int count) { std::copy_n(args, std::clamp(count, 0, 8), v); }
-  float operator[](int i) const { return v[i]; }
-};
+using Args = script_glue::FunctionArgs;
+using script_glue::NumberCommand;
+using script_glue::Numbers;
+using script_glue::WriteResults;
 
 // Heading of (x, y) measured from +y towards +x.
 float Heading(float x, float y) {
@@ -32,16 +30,6 @@ float Heading(float x, float y) {
   }
   float a = std::atan(y / x);
   return x > 0.0f ? kHalfPi - a : -kHalfPi - a;
-}
-
-float Wrap(float a) {
-  if (a > 1e10f || a < -1e10f) return 0.0f;
-  // Past about 1e8 a float step of 2 pi rounds back to the same value and the loop
-  // would never end; there the remainder is taken at once.
-  auto far = [](float v) { return static_cast<float>(std::remainder(double{v}, double{kTwoPi})); };
-  while (a >= kPi) a = a - kTwoPi == a ? far(a) : a - kTwoPi;
-  while (a < -kPi) a = a + kTwoPi == a ? far(a) : a + kTwoPi;
-  return a;
 }
 
 float Random(const float* args, int count) {
@@ -103,10 +91,10 @@ float CalculatePitchAngle(const float* args, int count) {
 
 float AngleDifference(const float* args, int count) {
   Args p(args, count);
-  return Wrap(p[0] - p[1]);
+  return angle::WrapPi(p[0] - p[1]);
 }
 
-float ClampAngle(const float* args, int count) { return Wrap(Args(args, count)[0]); }
+float ClampAngle(const float* args, int count) { return angle::WrapPi(Args(args, count)[0]); }
 
 float Cross2(const float* args, int count) {
   Args p(args, count);
@@ -122,39 +110,33 @@ Matrix Rotation(float rx, float ry, float rz) {
   return Matrix::RotationZ(rz) * Matrix::RotationX(-rx) * Matrix::RotationY(ry);
 }
 
-void SetResults(const Vector3& v) {
-  expr::results[0] = v.x;
-  expr::results[1] = v.y;
-  expr::results[2] = v.z;
-}
-
-void Normalize(TScriptArg* s, int count) {
+void Normalize(Numbers a, int count) {
   if (count == 2) {
-    float x = s[0].number, y = s[1].number;
+    float x = a[0], y = a[1];
     float len = std::sqrt(x * x + y * y);
     expr::results[0] = len == 0.0f ? 0.0f : x / len;
     expr::results[1] = len == 0.0f ? 0.0f : y / len;
   } else if (count == 3) {
-    SetResults(::Normalize(Vector3{s[0].number, s[1].number, s[2].number}));
+    WriteResults(::Normalize(Vector3{a[0], a[1], a[2]}));
   }
 }
 
-void VectorTransform(TScriptArg* s, int) {
+void VectorTransform(Numbers a) {
   Matrix inverse;
-  if (!Inverse(Rotation(s[0].number, s[1].number, s[2].number), inverse)) inverse = Matrix::Identity();
-  SetResults(TransformCoord(Vector3{s[3].number, s[4].number, s[5].number}, inverse));
+  if (!Inverse(Rotation(a[0], a[1], a[2]), inverse)) inverse = Matrix::Identity();
+  WriteResults(TransformCoord(Vector3{a[3], a[4], a[5]}, inverse));
 }
 
-void CalculateOffsetVector(TScriptArg* s, int) {
-  Matrix m = Matrix::RotationZ(s[5].number) * Matrix::RotationX(-s[3].number) *
-             Matrix::RotationY(s[4].number) * Rotation(s[0].number, s[1].number, s[2].number);
-  SetResults(TransformCoord(Vector3{0.0f, 0.0f, 1.0f}, m));
+void CalculateOffsetVector(Numbers a) {
+  Matrix m = Matrix::RotationZ(a[5]) * Matrix::RotationX(-a[3]) * Matrix::RotationY(a[4]) *
+             Rotation(a[0], a[1], a[2]);
+  WriteResults(TransformCoord(Vector3{0.0f, 0.0f, 1.0f}, m));
 }
 
 constexpr CommandHandlerEntry kCommands[] = {
-    {"Normalize", &Normalize},
-    {"CalculateOffsetVector", &CalculateOffsetVector},
-    {"VectorTransform", &VectorTransform},
+    {"Normalize", &NumberCommand<&Normalize, 3>},
+    {"CalculateOffsetVector", &NumberCommand<&CalculateOffsetVector, 6>},
+    {"VectorTransform", &NumberCommand<&VectorTransform, 6>},
 };
 
 constexpr FunctionHandlerEntry kFunctions[] = {

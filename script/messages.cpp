@@ -4,22 +4,8 @@
 #include "platform/text.h"
 
 namespace script {
-namespace {
-LinkSink g_sink = nullptr;
-}
 
-void SendLink(std::string_view text) {
-  if (g_sink)
-    g_sink(text);
-  else
-    report::LinkMessage(text);
-}
-
-LinkSink SetLinkSink(LinkSink sink) {
-  LinkSink previous = g_sink;
-  g_sink = sink;
-  return previous;
-}
+void SendLink(std::string_view text) { report::LinkMessage(text); }
 
 }  // namespace script
 

@@ -5,12 +5,8 @@
 
 namespace script {
 
-// Where the script engine's link messages (ReportMsg, debug messages) go: the debug
-// link by default; tests swap in a collector.
-using LinkSink = void (*)(std::string_view text);
+// The script engine's link messages (ReportMsg, debug messages): report::LinkMessage.
 void SendLink(std::string_view text);
-// Returns the previous sink; nullptr restores the default.
-LinkSink SetLinkSink(LinkSink sink);
 
 }  // namespace script
 

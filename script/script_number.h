@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace world {
+namespace script {
 inline int ToInt(float v) {
   if (std::isnan(v)) return 0;
   if (v >= 2147483647.0f) return std::numeric_limits<int>::max();
@@ -18,4 +18,4 @@ inline int ToInt(float v) {
 // pattern unchanged.
 inline float HandleToNumber(std::int32_t handle) { return std::bit_cast<float>(handle); }
 inline std::int32_t NumberToHandle(float number) { return std::bit_cast<std::int32_t>(number); }
-}  // namespace world
+}  // namespace script

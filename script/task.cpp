@@ -9,6 +9,7 @@
 #include "script/expr/inputs.h"
 #include "script/expr/variables.h"
 #include "script/messages.h"
+#include "platform/ascii.h"
 
 namespace script {
 namespace {
@@ -105,14 +106,14 @@ TScriptThread* TScriptTask::RaiseEvent(int eventIndex, std::string_view threadNa
 TScriptThread* TScriptTask::FindThread(std::string_view threadName) {
   if (threadName.empty()) return nullptr;
   for (auto& t : threads)
-    if (cfg::EqualNoCase(t->name, threadName)) return t.get();
+    if (ascii::EqualNoCase(t->name, threadName)) return t.get();
   return nullptr;
 }
 
 void TScriptTask::KillThread(std::string_view threadName) {
   if (threadName.empty()) return;
   for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(threads.size()); ++i) {
-    if (!cfg::EqualNoCase(threads[i]->name, threadName)) continue;
+    if (!ascii::EqualNoCase(threads[i]->name, threadName)) continue;
     if (threads[i].get() == script::g_thread) {
       runningKilled_ = true;
       dying_.push_back(std::move(threads[i]));  // its runner is still on the C++ stack

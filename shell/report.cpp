@@ -18,6 +18,7 @@ std::vector<std::string> g_early;
 std::size_t g_earlyBytes = 0;
 constexpr std::size_t kMaxEarlyBytes = 64 * 1024;
 bool g_linkClosed = false;
+Sink g_sink = nullptr;
 
 std::uint16_t LinkPort() {
   const char* env = std::getenv("ORVANE_LINK_PORT");
@@ -45,7 +46,14 @@ void PumpLink() {
   if (g_link) g_link->Pump();
 }
 
+Sink SetSink(Sink sink) {
+  Sink previous = g_sink;
+  g_sink = sink;
+  return previous;
+}
+
 void LinkMessage(std::string_view text) {
+  if (g_sink) return g_sink(Kind::Link, text);
   std::string m(text);
   m += '~';
   if (g_link) {
@@ -57,6 +65,7 @@ void LinkMessage(std::string_view text) {
 }
 
 void MessageBox(std::string_view text, std::string_view caption) {
+  if (g_sink) return g_sink(Kind::Box, text);
   platform::ShowMessageBox(text, caption);
   LinkMessage(text);
 }

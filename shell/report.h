@@ -25,4 +25,12 @@ void ListError(std::string_view name1, std::string_view name2, std::string_view 
 // Over the link only.
 void LinkMessage(std::string_view text);
 
+// Where reports go: boxes (or standard error) and the debug link by default. A test
+// swaps in a collector that receives every report instead, told apart by kind (a box's
+// text does not come a second time as a link message).
+enum class Kind : std::uint8_t { Box, Link };
+using Sink = void (*)(Kind kind, std::string_view text);
+// Returns the previous sink; nullptr restores the default.
+Sink SetSink(Sink sink);
+
 }  // namespace report

@@ -31,10 +31,3 @@ bool PlayerResources::TryCost(float metalCost, float energyCost) {
 
 float PlayerResources::MetalRatio() const { return Ratio(metal, maxMetal); }
 float PlayerResources::EnergyRatio() const { return Ratio(energy, maxEnergy); }
-
-namespace world {
-PlayerResources& Player() {
-  static PlayerResources player;
-  return player;
-}
-}  // namespace world

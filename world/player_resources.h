@@ -1,5 +1,5 @@
-// The player's two resource stocks with their ceilings. They live for the whole run;
-// only scripts spend or grant them.
+// The player's two resource stocks with their ceilings. The Frame owns them for the
+// whole run; only scripts spend or grant them.
 #pragma once
 
 struct PlayerResources {
@@ -16,7 +16,3 @@ struct PlayerResources {
   float MetalRatio() const;
   float EnergyRatio() const;
 };
-
-namespace world {
-PlayerResources& Player();
-}  // namespace world

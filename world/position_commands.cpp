@@ -1,14 +1,17 @@
 #include "world/position_commands.h"
 
 #include "motion/position_record.h"
+#include "world/binding.h"
 #include "world/scene_border.h"
 #include "script/script_number.h"
+
+using script::ToInt;
 
 namespace world::position {
 
 namespace {
 
-PositionRecord* Current() { return motion::CurrentPosition(); }
+PositionRecord* Current() { return CurrentPosition::Get(); }
 
 AngleInterpolator* Axis(PositionRecord& p, int axis) {
   switch (axis) {
@@ -36,6 +39,15 @@ void Write(Fn fn) {
   if (PositionRecord* p = Current()) fn(*p);
 }
 
+// The bound border; unbound, reads give 0 and writes are dropped.
+float ReadBorder(Vector3 SceneBorder::*corner, float Vector3::*axis) {
+  const SceneBorder* b = Bound().border;
+  return b ? b->*corner.*axis : 0.0f;
+}
+void WriteBorder(Vector3 SceneBorder::*corner, float Vector3::*axis, float v) {
+  if (SceneBorder* b = Bound().border) b->*corner.*axis = v;
+}
+
 void SetAxisAngle(int axis, float v) {
   WithAxis(axis, [v](PositionRecord& p, AngleInterpolator& a) {
     a.SetAngle(v);
@@ -45,13 +57,13 @@ void SetAxisAngle(int axis, float v) {
 
 }  // namespace
 
-void SetType(const float* a, int) {
+void SetType(std::span<const float> a, int) {
   Write([&](PositionRecord& p) {
     p.motionType = ToInt(a[0]) == 0 ? PositionRecord::kFree : PositionRecord::kHeading;
   });
 }
 
-void MoveXYZ(const float* a, int count) {
+void MoveXYZ(std::span<const float> a, int count) {
   Write([&](PositionRecord& p) {
     TranslationInterpolator& t = p.translation;
     Vector3 to{a[1], a[2], a[3]};
@@ -85,12 +97,12 @@ void MoveXYZ(const float* a, int count) {
   });
 }
 
-void SetMaxSpeed(const float* a, int) { Write([&](PositionRecord& p) { p.translation.maxSpeed = a[0]; }); }
-void SetMaxAccelerate(const float* a, int) { Write([&](PositionRecord& p) { p.translation.maxAccelerate = a[0]; }); }
-void SetDistanceDecay(const float* a, int) { Write([&](PositionRecord& p) { p.translation.distanceDecay = a[0]; }); }
-void SetSpeedDecay(const float* a, int) { Write([&](PositionRecord& p) { p.translation.speedDecay = a[0]; }); }
+void SetMaxSpeed(std::span<const float> a, int) { Write([&](PositionRecord& p) { p.translation.maxSpeed = a[0]; }); }
+void SetMaxAccelerate(std::span<const float> a, int) { Write([&](PositionRecord& p) { p.translation.maxAccelerate = a[0]; }); }
+void SetDistanceDecay(std::span<const float> a, int) { Write([&](PositionRecord& p) { p.translation.distanceDecay = a[0]; }); }
+void SetSpeedDecay(std::span<const float> a, int) { Write([&](PositionRecord& p) { p.translation.speedDecay = a[0]; }); }
 
-void SetAccelerate(const float* a, int count) {
+void SetAccelerate(std::span<const float> a, int count) {
   Write([&](PositionRecord& p) {
     TranslationInterpolator& t = p.translation;
     if (count >= 3) {
@@ -104,15 +116,15 @@ void SetAccelerate(const float* a, int count) {
   });
 }
 
-void RelativeRotateXYZ(const float* a, int) {
+void RelativeRotateXYZ(std::span<const float> a, int) {
   Write([&](PositionRecord& p) { p.RelativeRotate(a[0], a[1], a[2]); });
 }
 
-void AngleTurnToSpeed(const float*, int) {
+void AngleTurnToSpeed(std::span<const float>, int) {
   Write([](PositionRecord& p) { p.TurnToVelocity(); });
 }
 
-void Rotate(int axis, const float* a, int) {
+void Rotate(int axis, std::span<const float> a, int) {
   WithAxis(axis, [&](PositionRecord&, AngleInterpolator& r) {
     int n = ToInt(a[2]);
     switch (ToInt(a[0])) {
@@ -128,19 +140,19 @@ void Rotate(int axis, const float* a, int) {
   });
 }
 
-void SetRotateMaxSpeed(int axis, const float* a, int) {
+void SetRotateMaxSpeed(int axis, std::span<const float> a, int) {
   WithAxis(axis, [&](PositionRecord&, AngleInterpolator& r) { r.maxSpeed = a[0]; });
 }
-void SetRotateMaxAccelerate(int axis, const float* a, int) {
+void SetRotateMaxAccelerate(int axis, std::span<const float> a, int) {
   WithAxis(axis, [&](PositionRecord&, AngleInterpolator& r) { r.maxAccelerate = a[0]; });
 }
-void SetRotateDistanceDecay(int axis, const float* a, int) {
+void SetRotateDistanceDecay(int axis, std::span<const float> a, int) {
   WithAxis(axis, [&](PositionRecord&, AngleInterpolator& r) { r.distanceDecay = a[0]; });
 }
-void SetRotateSpeedDecay(int axis, const float* a, int) {
+void SetRotateSpeedDecay(int axis, std::span<const float> a, int) {
   WithAxis(axis, [&](PositionRecord&, AngleInterpolator& r) { r.speedDecay = a[0]; });
 }
-void SetRotateAccelerate(int axis, const float* a, int) {
+void SetRotateAccelerate(int axis, std::span<const float> a, int) {
   WithAxis(axis, [&](PositionRecord&, AngleInterpolator& r) { r.accelerate = a[0]; });
 }
 
@@ -173,20 +185,24 @@ void SetRotateSpeedY(float v) { Write([v](PositionRecord& p) { p.rotationY.speed
 void SetRotateSpeedZ(float v) { Write([v](PositionRecord& p) { p.rotationZ.speed = v; }); }
 
 float CheckInSceneBoarder() {
-  return Read([](PositionRecord& p) { return Border().Contains(p.Position()) ? 1.0f : 0.0f; });
+  // Without a bound border nothing narrows the world: inside.
+  return Read([](PositionRecord& p) {
+    const SceneBorder* b = Bound().border;
+    return !b || b->Contains(p.Position()) ? 1.0f : 0.0f;
+  });
 }
 
-float GetBoarderMinX() { return Border().min.x; }
-float GetBoarderMinY() { return Border().min.y; }
-float GetBoarderMinZ() { return Border().min.z; }
-float GetBoarderMaxX() { return Border().max.x; }
-float GetBoarderMaxY() { return Border().max.y; }
-float GetBoarderMaxZ() { return Border().max.z; }
-void SetBoarderMinX(float v) { Border().min.x = v; }
-void SetBoarderMinY(float v) { Border().min.y = v; }
-void SetBoarderMinZ(float v) { Border().min.z = v; }
-void SetBoarderMaxX(float v) { Border().max.x = v; }
-void SetBoarderMaxY(float v) { Border().max.y = v; }
-void SetBoarderMaxZ(float v) { Border().max.z = v; }
+float GetBoarderMinX() { return ReadBorder(&SceneBorder::min, &Vector3::x); }
+float GetBoarderMinY() { return ReadBorder(&SceneBorder::min, &Vector3::y); }
+float GetBoarderMinZ() { return ReadBorder(&SceneBorder::min, &Vector3::z); }
+float GetBoarderMaxX() { return ReadBorder(&SceneBorder::max, &Vector3::x); }
+float GetBoarderMaxY() { return ReadBorder(&SceneBorder::max, &Vector3::y); }
+float GetBoarderMaxZ() { return ReadBorder(&SceneBorder::max, &Vector3::z); }
+void SetBoarderMinX(float v) { WriteBorder(&SceneBorder::min, &Vector3::x, v); }
+void SetBoarderMinY(float v) { WriteBorder(&SceneBorder::min, &Vector3::y, v); }
+void SetBoarderMinZ(float v) { WriteBorder(&SceneBorder::min, &Vector3::z, v); }
+void SetBoarderMaxX(float v) { WriteBorder(&SceneBorder::max, &Vector3::x, v); }
+void SetBoarderMaxY(float v) { WriteBorder(&SceneBorder::max, &Vector3::y, v); }
+void SetBoarderMaxZ(float v) { WriteBorder(&SceneBorder::max, &Vector3::z, v); }
 
 }  // namespace world::position

@@ -1,27 +1,29 @@
 // The Position commands and variables: they act on the current position record and do
 // nothing (variables read 0) when there is none. Commands take their numbers in a and the
 // count of arguments written in the call; a holds at least the declared parameters.
+// The scene border variables act on the bound border (world/binding.h).
 #pragma once
+#include <span>
 
 namespace world::position {
 
-void SetType(const float* a, int count);
-void MoveXYZ(const float* a, int count);
-void SetMaxSpeed(const float* a, int count);
-void SetMaxAccelerate(const float* a, int count);
-void SetDistanceDecay(const float* a, int count);
-void SetSpeedDecay(const float* a, int count);
-void SetAccelerate(const float* a, int count);
-void RelativeRotateXYZ(const float* a, int count);
-void AngleTurnToSpeed(const float* a, int count);
+void SetType(std::span<const float> a, int count);
+void MoveXYZ(std::span<const float> a, int count);
+void SetMaxSpeed(std::span<const float> a, int count);
+void SetMaxAccelerate(std::span<const float> a, int count);
+void SetDistanceDecay(std::span<const float> a, int count);
+void SetSpeedDecay(std::span<const float> a, int count);
+void SetAccelerate(std::span<const float> a, int count);
+void RelativeRotateXYZ(std::span<const float> a, int count);
+void AngleTurnToSpeed(std::span<const float> a, int count);
 
 // The per-axis families; axis 0 is X, 1 Y, 2 Z.
-void Rotate(int axis, const float* a, int count);
-void SetRotateMaxSpeed(int axis, const float* a, int count);
-void SetRotateMaxAccelerate(int axis, const float* a, int count);
-void SetRotateDistanceDecay(int axis, const float* a, int count);
-void SetRotateSpeedDecay(int axis, const float* a, int count);
-void SetRotateAccelerate(int axis, const float* a, int count);
+void Rotate(int axis, std::span<const float> a, int count);
+void SetRotateMaxSpeed(int axis, std::span<const float> a, int count);
+void SetRotateMaxAccelerate(int axis, std::span<const float> a, int count);
+void SetRotateDistanceDecay(int axis, std::span<const float> a, int count);
+void SetRotateSpeedDecay(int axis, std::span<const float> a, int count);
+void SetRotateAccelerate(int axis, std::span<const float> a, int count);
 
 // Variables. Writing a position or speed leaves the matrices to the next step; writing
 // an angle stops that axis and rebuilds both matrices at once.

@@ -1,5 +1,5 @@
-// The scene border box: process-wide, everything inside until scripts narrow it, and it
-// survives scene changes.
+// The scene border box: everything inside until scripts narrow it. The Scene owns it
+// and keeps it across scene changes.
 #pragma once
 #include <limits>
 
@@ -18,7 +18,3 @@ struct SceneBorder {
            p.z <= max.z;
   }
 };
-
-namespace world {
-SceneBorder& Border();
-}  // namespace world

@@ -1,5 +1,7 @@
 #include "world/script_api.h"
 
+#include "script/handler_glue.h"
+#include "world/binding.h"
 #include "world/player_resources.h"
 #include "world/position_commands.h"
 
@@ -8,60 +10,64 @@ namespace world {
 namespace {
 
 namespace pos = position;
+using script_glue::NumberCommand;
+using script_glue::Numbers;
 
-// Handlers read the number field of the first N call slots (the slots always hold 32;
-// those past the argument count keep the previous call's values).
-template <int N>
-struct Numbers {
-  float a[N > 0 ? N : 1] = {};
-  explicit Numbers(const TScriptArg* slots) {
-    for (int i = 0; i < N; ++i) a[i] = slots[i].number;
-  }
-};
-
-template <void (*F)(const float*, int), int N>
-void Command(TScriptArg* slots, int count) {
-  F(Numbers<N>(slots).a, count);
+template <void (*F)(int, Numbers, int), int Axis>
+void OnAxis(Numbers a, int count) {
+  F(Axis, a, count);
 }
 
-template <void (*F)(int, const float*, int), int Axis, int N>
-void AxisCommand(TScriptArg* slots, int count) {
-  F(Axis, Numbers<N>(slots).a, count);
-}
+PlayerResources* Player() { return Bound().player; }
 
-void GainMetal(TScriptArg* slots, int) { Player().GainMetal(slots[0].number); }
-void GainEnergy(TScriptArg* slots, int) { Player().GainEnergy(slots[0].number); }
+void GainMetal(Numbers a) {
+  if (PlayerResources* p = Player()) p->GainMetal(a[0]);
+}
+void GainEnergy(Numbers a) {
+  if (PlayerResources* p = Player()) p->GainEnergy(a[0]);
+}
 
 // A missing energy cost counts as 0: the expression engine leaves absent arguments unset.
 float TryCostResource(const float* args, int count) {
-  return Player().TryCost(args[0], count >= 2 ? args[1] : 0.0f) ? 1.0f : 0.0f;
+  PlayerResources* p = Player();
+  return p && p->TryCost(args[0], count >= 2 ? args[1] : 0.0f) ? 1.0f : 0.0f;
 }
-float MetalRatio() { return Player().MetalRatio(); }
-float EnergyRatio() { return Player().EnergyRatio(); }
+float MetalRatio() { return Player() ? Player()->MetalRatio() : 0.0f; }
+float EnergyRatio() { return Player() ? Player()->EnergyRatio() : 0.0f; }
 
-#define ORVANE_AXIS_COMMANDS(X, I)                                                  \
-  {"Position.Rotate" #X, &AxisCommand<pos::Rotate, I, 3>},                         \
-  {"Position.SetRotate" #X "MaxSpeed", &AxisCommand<pos::SetRotateMaxSpeed, I, 1>}, \
-  {"Position.SetRotate" #X "MaxAccelerate", &AxisCommand<pos::SetRotateMaxAccelerate, I, 1>}, \
-  {"Position.SetRotate" #X "DistanceDecay", &AxisCommand<pos::SetRotateDistanceDecay, I, 1>}, \
-  {"Position.SetRotate" #X "SpeedDecay", &AxisCommand<pos::SetRotateSpeedDecay, I, 1>}, \
-  {"Position.SetRotate" #X "Accelerate", &AxisCommand<pos::SetRotateAccelerate, I, 1>}
+// The stocks and ceilings as variables: read and written in place.
+template <float PlayerResources::*Field>
+float GetStock() {
+  return Player() ? Player()->*Field : 0.0f;
+}
+template <float PlayerResources::*Field>
+void SetStock(float v) {
+  if (PlayerResources* p = Player()) p->*Field = v;
+}
+
+#define ORVANE_AXIS_COMMANDS(X, I)                                                                    \
+  {"Position.Rotate" #X, &NumberCommand<&OnAxis<pos::Rotate, I>, 3>},                                 \
+  {"Position.SetRotate" #X "MaxSpeed", &NumberCommand<&OnAxis<pos::SetRotateMaxSpeed, I>, 1>},         \
+  {"Position.SetRotate" #X "MaxAccelerate", &NumberCommand<&OnAxis<pos::SetRotateMaxAccelerate, I>, 1>}, \
+  {"Position.SetRotate" #X "DistanceDecay", &NumberCommand<&OnAxis<pos::SetRotateDistanceDecay, I>, 1>}, \
+  {"Position.SetRotate" #X "SpeedDecay", &NumberCommand<&OnAxis<pos::SetRotateSpeedDecay, I>, 1>},     \
+  {"Position.SetRotate" #X "Accelerate", &NumberCommand<&OnAxis<pos::SetRotateAccelerate, I>, 1>}
 
 const script_api::CommandHandlerEntry kCommands[] = {
-    {"Position.SetType", &Command<pos::SetType, 1>},
-    {"Position.MoveXYZ", &Command<pos::MoveXYZ, 5>},
-    {"Position.SetMaxSpeed", &Command<pos::SetMaxSpeed, 1>},
-    {"Position.SetMaxAccelerate", &Command<pos::SetMaxAccelerate, 1>},
-    {"Position.SetDistanceDecay", &Command<pos::SetDistanceDecay, 1>},
-    {"Position.SetSpeedDecay", &Command<pos::SetSpeedDecay, 1>},
-    {"Position.SetAccelerate", &Command<pos::SetAccelerate, 3>},
-    {"Position.RelativeRotateXYZ", &Command<pos::RelativeRotateXYZ, 3>},
+    {"Position.SetType", &NumberCommand<&pos::SetType, 1>},
+    {"Position.MoveXYZ", &NumberCommand<&pos::MoveXYZ, 5>},
+    {"Position.SetMaxSpeed", &NumberCommand<&pos::SetMaxSpeed, 1>},
+    {"Position.SetMaxAccelerate", &NumberCommand<&pos::SetMaxAccelerate, 1>},
+    {"Position.SetDistanceDecay", &NumberCommand<&pos::SetDistanceDecay, 1>},
+    {"Position.SetSpeedDecay", &NumberCommand<&pos::SetSpeedDecay, 1>},
+    {"Position.SetAccelerate", &NumberCommand<&pos::SetAccelerate, 3>},
+    {"Position.RelativeRotateXYZ", &NumberCommand<&pos::RelativeRotateXYZ, 3>},
     ORVANE_AXIS_COMMANDS(X, 0),
     ORVANE_AXIS_COMMANDS(Y, 1),
     ORVANE_AXIS_COMMANDS(Z, 2),
-    {"Position.AngleTurnToSpeed", &Command<pos::AngleTurnToSpeed, 0>},
-    {"Player.GainMetal", &GainMetal},
-    {"Player.GainEnergy", &GainEnergy},
+    {"Position.AngleTurnToSpeed", &NumberCommand<&pos::AngleTurnToSpeed, 0>},
+    {"Player.GainMetal", &NumberCommand<&GainMetal, 1>},
+    {"Player.GainEnergy", &NumberCommand<&GainEnergy, 1>},
 };
 #undef ORVANE_AXIS_COMMANDS
 
@@ -85,10 +91,10 @@ const script_api::VariableHandlerEntry kVariables[] = {
     {"Scene.BoarderMaxY", &pos::GetBoarderMaxY, &pos::SetBoarderMaxY},
     {"Scene.BoarderMinZ", &pos::GetBoarderMinZ, &pos::SetBoarderMinZ},
     {"Scene.BoarderMaxZ", &pos::GetBoarderMaxZ, &pos::SetBoarderMaxZ},
-    {"Player.Metal", nullptr, nullptr, &Player().metal},
-    {"Player.Energy", nullptr, nullptr, &Player().energy},
-    {"Player.MaxMetal", nullptr, nullptr, &Player().maxMetal},
-    {"Player.MaxEnergy", nullptr, nullptr, &Player().maxEnergy},
+    {"Player.Metal", &GetStock<&PlayerResources::metal>, &SetStock<&PlayerResources::metal>},
+    {"Player.Energy", &GetStock<&PlayerResources::energy>, &SetStock<&PlayerResources::energy>},
+    {"Player.MaxMetal", &GetStock<&PlayerResources::maxMetal>, &SetStock<&PlayerResources::maxMetal>},
+    {"Player.MaxEnergy", &GetStock<&PlayerResources::maxEnergy>, &SetStock<&PlayerResources::maxEnergy>},
     {"Player.MetalRatio", &MetalRatio},
     {"Player.EnergyRatio", &EnergyRatio},
 };

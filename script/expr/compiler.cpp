@@ -1,10 +1,10 @@
 #include "script/expr/compiler.h"
 #include <algorithm>
 #include <cstdio>
-#include "script/expr/error_sink.h"
+#include "script/expr/report_error.h"
 #include "script/expr/inputs.h"
 #include "script/expr/lexer.h"
-#include "script/expr/names.h"
+#include "platform/ascii.h"
 
 namespace expr {
 namespace {
@@ -109,7 +109,7 @@ class RangeCompiler {
       ReportError("Token '" + token.text + buf);
       return o;
     }
-    std::string name = LowerName(token.text);
+    std::string name = ascii::Lower(token.text);
     const auto& tasks = g_taskVariableNames;
     if (auto it = std::find(locals_.begin(), locals_.end(), name); it != locals_.end()) {
       o.kind = TExprOperand::kLocal;

@@ -1,7 +1,7 @@
 #include "script/expr/constants.h"
 #include <unordered_map>
-#include "script/expr/error_sink.h"
-#include "script/expr/names.h"
+#include "script/expr/report_error.h"
+#include "platform/ascii.h"
 
 namespace expr {
 namespace {
@@ -18,13 +18,13 @@ void RegisterConstant(std::string_view name, int kind, float number, std::string
     ReportError("ConstName\xb2\xbb\xc4\xdc\xce\xaa\xbf\xd5");  // ConstName不能为空
     return;
   }
-  Table().try_emplace(LowerName(name),
+  Table().try_emplace(ascii::Lower(name),
                       TExprConstant{std::string(name), kind, number, std::string(text)});
 }
 
 const TExprConstant* FindConstant(std::string_view name) {
   auto& table = Table();
-  auto it = table.find(LowerName(name));
+  auto it = table.find(ascii::Lower(name));
   return it == table.end() ? nullptr : &it->second;
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 #include "script/expr/compiler.h"
 #include "script/expr/constants.h"
-#include "script/expr/error_sink.h"
+#include "script/expr/report_error.h"
 #include "script/expr/expression.h"
 #include "script/expr/functions.h"
 #include "script/expr/inputs.h"

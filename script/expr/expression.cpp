@@ -1,7 +1,7 @@
 #include "script/expr/expression.h"
 #include <algorithm>
 #include <utility>
-#include "script/expr/error_sink.h"
+#include "script/expr/report_error.h"
 #include "script/expr/inputs.h"
 #include "script/expr/operator_math.h"
 

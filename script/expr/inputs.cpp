@@ -1,7 +1,7 @@
 #include "script/expr/inputs.h"
 #include <climits>
 #include "script/expr/lexer.h"
-#include "script/expr/names.h"
+#include "platform/ascii.h"
 
 namespace expr {
 
@@ -15,7 +15,7 @@ void ResetGlobalInputs() {
 
 int InputVariableIndex(std::string_view name) {
   constexpr std::string_view kPrefix = "input";
-  if (name.size() < kPrefix.size() || LowerName(name.substr(0, kPrefix.size())) != kPrefix)
+  if (name.size() < kPrefix.size() || ascii::Lower(name.substr(0, kPrefix.size())) != kPrefix)
     return -1;
   std::string_view rest = name.substr(kPrefix.size());
   if (!IsNumberText(rest)) return -1;

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include "script/expr/compiler.h"
 #include "script/expr/constants.h"
-#include "script/expr/error_sink.h"
+#include "script/expr/report_error.h"
 #include "script/expr/functions.h"
 #include "script/expr/inputs.h"
-#include "script/expr/names.h"
+#include "platform/ascii.h"
 #include "script/expr/operators.h"
 #include "script/expr/variables.h"
 
@@ -137,7 +137,7 @@ bool Classify(std::vector<TExprToken>& tokens, std::span<const std::string> loca
       return false;
     }
     if (token.kind != TExprToken::kWord) continue;
-    std::string name = LowerName(token.text);
+    std::string name = ascii::Lower(token.text);
     if (IsOperator(name)) {
       token.kind = TExprToken::kOperator;
     } else if (FindVariable(name) || Contains(localNames, name) || InputVariableIndex(name) >= 0) {

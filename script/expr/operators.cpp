@@ -1,7 +1,7 @@
 #include "script/expr/operators.h"
 #include <unordered_map>
-#include "script/expr/error_sink.h"
-#include "script/expr/names.h"
+#include "script/expr/report_error.h"
+#include "platform/ascii.h"
 #include "script/expr/operator_math.h"
 
 namespace expr {
@@ -14,7 +14,7 @@ void Insert(Table& table, const TExprOperator& op) {
     ReportError("OprName\xb2\xbb\xc4\xdc\xce\xaa\xbf\xd5");  // OprName不能为空
     return;
   }
-  table.try_emplace(LowerName(op.name), op);
+  table.try_emplace(ascii::Lower(op.name), op);
 }
 
 Table MakeStandardTable() {
@@ -47,7 +47,7 @@ bool IsOperator(std::string_view name) { return GetOperator(name) != nullptr; }
 
 const TExprOperator* GetOperator(std::string_view name) {
   auto& table = Operators();
-  auto it = table.find(LowerName(name));
+  auto it = table.find(ascii::Lower(name));
   return it == table.end() ? nullptr : &it->second;
 }
 

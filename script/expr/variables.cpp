@@ -1,7 +1,7 @@
 #include "script/expr/variables.h"
 #include <unordered_map>
-#include "script/expr/error_sink.h"
-#include "script/expr/names.h"
+#include "script/expr/report_error.h"
+#include "platform/ascii.h"
 
 TVarBinding TVarBinding::Direct(std::string_view name, float* value) {
   TVarBinding b;
@@ -36,13 +36,13 @@ void RegisterVariable(std::string_view name, const TVarBinding& binding) {
     ReportError("VarName\xb2\xbb\xc4\xdc\xce\xaa\xbf\xd5");  // VarName不能为空
     return;
   }
-  auto [it, added] = Registry().try_emplace(LowerName(name), binding);
+  auto [it, added] = Registry().try_emplace(ascii::Lower(name), binding);
   if (added && it->second.access == 1 && !it->second.value) it->second.access = 0;
 }
 
 const TVarBinding* FindVariable(std::string_view name) {
   auto& table = Registry();
-  auto it = table.find(LowerName(name));
+  auto it = table.find(ascii::Lower(name));
   return it == table.end() ? nullptr : &it->second;
 }
 

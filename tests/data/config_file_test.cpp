@@ -6,6 +6,7 @@
 #include "data/config_file.h"
 #include "platform/fs.h"
 #include "support/temp_root.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST(ConfigNumbers, ListsAndHex) {
   EXPECT_EQ(cfg::IntToText(-12), "-12");
   EXPECT_EQ(cfg::FloatToText(100.0f), "100.000000");
   EXPECT_EQ(cfg::Trim("  \tkey = v ; // c"), "key = v");
-  EXPECT_EQ(cfg::LowerCase("AbC\xC3\xFB"), "abc\xC3\xFB");
+  EXPECT_EQ(ascii::Lower("AbC\xC3\xFB"), "abc\xC3\xFB");
 }
 
 TEST(ConfigFile, OpenDataFileMakesItsFolderCurrent) {

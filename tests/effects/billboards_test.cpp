@@ -206,14 +206,14 @@ TEST_F(BillboardTest, ObjectCommandsFallBackToTheCurrentAnimationInstance) {
     Slots bad{3, 0, 0, 0, 0, 0, 0, 0, 0};
     EmitAnimFromBillboard(bad.s, bad.count);
     float none = CreateStripeFromBillboard(std::array<float, 6>{0, 0, 0, 0, 0, 0}.data(), 6);
-    EXPECT_EQ(world::NumberToHandle(none), -1);
+    EXPECT_EQ(script::NumberToHandle(none), -1);
     EXPECT_EQ(reports.Take(),
               "[CObject3DComplexStatus] warning:obj:Cant Create Anim:out of bounds:2\n"
               "[CObject3DComplexStatus] warning:obj:Cant Create Stripe:out of bounds:-1\n");
   }
   const float create[] = {1, 0, 1, 0, 0, 5, 3};
   const float handle = CreateStripeFromBillboard(create, 7);
-  const int h = world::NumberToHandle(handle);
+  const int h = script::NumberToHandle(handle);
   ASSERT_GE(h, 0);
   EXPECT_EQ(stripes.Stripe(h)->points[0].position, (Vector3{100, 0, 5}));
   EXPECT_FLOAT_EQ(stripes.Stripe(h)->width, 3);

@@ -1,6 +1,7 @@
 // Effects drawn by the GL device under the software renderer and read back: sprites in
 // 2D and 3D, the blend modes of groups.
 #include "effects/animation.h"
+#include "effects/binding.h"
 #include "effects/overlays.h"
 #include "effects/script_api.h"
 #include "effects/stripes.h"
@@ -182,7 +183,7 @@ class OverlaysGl : public EffectsGl {
   }
   void TearDown() override {
     if (renderer) renderer->r.SetPasses(nullptr);
-    oe.ReleaseAll();
+    oe.Release();
     EffectsGl::TearDown();
   }
 
@@ -202,10 +203,10 @@ TEST_F(OverlaysGl, ShootScreenThenShowingScreenShotReproducesThePreviousFrame) {
   const int probes[][2] = {{400, 300}, {480, 300}, {50, 50}, {400, 200}, {799, 599}};
   uint32_t before[5];
   for (int i = 0; i < 5; ++i) before[i] = Pixel(probes[i][0], probes[i][1]);
-  effects::Bind(nullptr, nullptr, &oe);
+  effects::Bind({.overlays = &oe});
   for (const auto& c : effects::ScriptApi().commands)
     if (std::string(c.name) == "OE.ShootScreen") c.handler(nullptr, 0);
-  effects::Bind(nullptr, nullptr, nullptr);
+  effects::Bind({});
   // A different scene, with the shot shown over the whole screen.
   oe.Find("Back")->visible = false;
   oe.Find("Front")->visible = false;

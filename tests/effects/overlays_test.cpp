@@ -2,6 +2,7 @@
 // with its wrap, the colour fade and alpha cut, and the "OE." commands.
 #include <string>
 
+#include "effects/binding.h"
 #include "effects/overlays.h"
 #include "effects/script_api.h"
 #include "effects_fixture.h"
@@ -23,10 +24,10 @@ void Command(const char* name, const std::string& effect, std::initializer_list<
 
 class OverlayTest : public ::testing::Test {
  protected:
-  OverlayTest() : renderer(gfx::CreateNullDevice({800, 600, false})) { effects::Bind(nullptr, nullptr, &oe); }
+  OverlayTest() : renderer(gfx::CreateNullDevice({800, 600, false})) { effects::Bind({.overlays = &oe}); }
   ~OverlayTest() override {
-    effects::Bind(nullptr, nullptr, nullptr);
-    oe.ReleaseAll();
+    effects::Bind({});
+    oe.Release();
   }
   void Load(const std::string& text) {
     files.Write("oe.txt", text);

@@ -1,5 +1,7 @@
 #include "expr_fixture.h"
 
+#include "shell/report.h"
+
 float ExprTest::engineValue = 0.0f;
 
 std::vector<std::string>& ExprTest::Reports() {
@@ -9,7 +11,9 @@ std::vector<std::string>& ExprTest::Reports() {
 
 void ExprTest::SetUp() {
   Reports().clear();
-  expr::SetErrorSink([](std::string_view text) { Reports().emplace_back(text); });
+  report::SetSink([](report::Kind kind, std::string_view text) {
+    if (kind == report::Kind::Box) Reports().emplace_back(text);
+  });
   expr::ClearVariables();
   expr::ClearFunctions();
   expr::ClearConstants();
@@ -34,7 +38,7 @@ void ExprTest::SetUp() {
 }
 
 void ExprTest::TearDown() {
-  expr::SetErrorSink(nullptr);
+  report::SetSink(nullptr);
   expr::SetTaskVariableNames({});
 }
 

@@ -67,6 +67,7 @@ TEST(AngleChannel, SetAngleWraps) {
   const WrapCase cases[] = {
       {4.0f, -2.2831855f}, {-4.0f, 2.2831855f}, {3.1415927f, 3.1415927f},
       {-3.1415927f, -3.1415927f}, {20.0f, 20.0f - 3 * 6.2831855f}, {0.0f, 0.0f},
+      {500.0f, -2.654418f},  // stepped like the math functions, not a remainder (-2.6548386)
   };
   for (const auto& c : cases) {
     AngleInterpolator a;
@@ -82,7 +83,7 @@ TEST(AngleChannel, HugeAnglesStayFinite) {
   AngleInterpolator a;
   a.SetAngle(1e9f);  // must not spin forever
   EXPECT_LE(std::fabs(a.angle), 3.1415927f);
-  float w = motion::WrapPi(-1e9f);
+  float w = angle::WrapPi(-1e9f);
   EXPECT_TRUE(w >= -3.1415927f && w < 3.1415927f);
   a.SetAngle(1e11f);  // beyond the wrap range: kept
   EXPECT_EQ(a.angle, 1e11f);
@@ -93,7 +94,7 @@ TEST(AngleMath, WrapPiRange) {
       {3.1415927f, -3.1415927f}, {-3.1415927f, -3.1415927f}, {6.0f, 6.0f - 6.2831855f},
       {2e10f, 0.0f}, {-2e10f, 0.0f},
   };
-  for (const auto& c : cases) EXPECT_NEAR(motion::WrapPi(c.in), c.out, 1e-3f) << c.in;
+  for (const auto& c : cases) EXPECT_NEAR(angle::WrapPi(c.in), c.out, 1e-3f) << c.in;
 }
 
 }  // namespace

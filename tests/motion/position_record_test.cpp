@@ -131,15 +131,15 @@ TEST(PositionRecord, AngleTurnToSpeed) {
 TEST(PositionRecord, CurrentReferenceClearedWhenRecordDies) {
   {
     PositionRecord p;
-    motion::SetCurrentPosition(&p);
-    EXPECT_EQ(motion::CurrentPosition(), &p);
+    CurrentPosition::Set(&p);
+    EXPECT_EQ(CurrentPosition::Get(), &p);
   }
-  EXPECT_EQ(motion::CurrentPosition(), nullptr);
+  EXPECT_EQ(CurrentPosition::Get(), nullptr);
   PositionRecord keep;
-  motion::SetCurrentPosition(&keep);
+  CurrentPosition::Set(&keep);
   { PositionRecord other; }
-  EXPECT_EQ(motion::CurrentPosition(), &keep);
-  motion::SetCurrentPosition(nullptr);
+  EXPECT_EQ(CurrentPosition::Get(), &keep);
+  CurrentPosition::Set(nullptr);
 }
 
 }  // namespace

@@ -140,9 +140,9 @@ TEST(Camera, MovesStepAndUnknownModesStay) {
   CCamera c = Built();
   const float linear[] = {1, 10, 100, -80, 10, 0, 0, 0};
   render_cmd::CameraChangePosition(c, linear);
-  for (int i = 0; i < 5; ++i) c.Update();
+  for (int i = 0; i < 5; ++i) c.Step();
   EXPECT_NEAR(c.eye.current.x, 5, 1e-4);
-  for (int i = 0; i < 5; ++i) c.Update();
+  for (int i = 0; i < 5; ++i) c.Step();
   EXPECT_EQ(c.eye.current, (Vector3{10, 100, -80}));
   const float odd[] = {7, 99, 99, 99, 1, 0, 0, 0};
   render_cmd::CameraChangePosition(c, odd);
@@ -152,7 +152,7 @@ TEST(Camera, MovesStepAndUnknownModesStay) {
   // View angle linear, range changes rebuild at once.
   const float view[] = {1, 1.2f, 4, 0, 0, 0};
   render_cmd::CameraChangeViewAngle(c, view);
-  for (int i = 0; i < 4; ++i) c.Update();
+  for (int i = 0; i < 4; ++i) c.Step();
   EXPECT_FLOAT_EQ(c.viewAngle.value, 1.2f);
   const float far[] = {300};
   render_cmd::CameraChangeRangeFar(c, far);
@@ -168,7 +168,7 @@ TEST(Camera, ShakeJittersThenSettles) {
   const Matrix still = c.view;
   const float shake[] = {10, 30};
   render_cmd::CameraShake(c, shake);
-  c.Update();
+  c.Step();
   EXPECT_NE(c.view, still);
   // The shaken look-at stays within amplitude of the real one on each axis: its view
   // direction stays within the cone such an offset allows.
@@ -176,9 +176,9 @@ TEST(Camera, ShakeJittersThenSettles) {
   Vector3 toLook = Normalize(c.lookAt.current - c.eye.current);
   float maxOffset = std::sqrt(3.0f) * 10, dist = Length(c.lookAt.current - c.eye.current);
   EXPECT_GT(Dot(z, toLook), std::cos(std::asin(maxOffset / dist)));
-  for (int i = 0; i < 30; ++i) c.Update();
+  for (int i = 0; i < 30; ++i) c.Step();
   EXPECT_EQ(c.shake.value, 0);
-  c.Update();
+  c.Step();
   Vector2 s = c.MapToScreen(c.lookAt.current);
   EXPECT_NEAR(s.x, 320, 1e-3);
   EXPECT_NEAR(s.y, 240, 1e-3);
@@ -212,9 +212,9 @@ TEST(Camera, AtRestDrawsNoRandomNumbers) {
   for (const Case& k : cases) {
     CCamera c = Built();
     k.set(c);
-    for (int i = 0; i < 12; ++i) c.Update();  // let every move finish
+    for (int i = 0; i < 12; ++i) c.Step();  // let every move finish
     script::ResetRand();
-    for (int i = 0; i < 5; ++i) c.Update();
+    for (int i = 0; i < 5; ++i) c.Step();
     EXPECT_EQ(script::Rand(), first) << k.what;
   }
   script::ResetRand();

@@ -65,7 +65,7 @@ TEST_F(HeadlessRenderer, HugeFrameCountsFadeSlowly) {
   CFog fog;
   const float far[] = {800, 3e9f};
   render_cmd::FogChangeDistanceFar(fog, far);
-  fog.Update();
+  fog.Step();
   EXPECT_GT(fog.farDistance.value, 0);
   EXPECT_LT(fog.farDistance.value, 1);
 }
@@ -114,9 +114,9 @@ TEST_F(HeadlessRenderer, FogCommandsReachTheDevice) {
   EXPECT_EQ(State().fogEnd, 800);
   const float slow[] = {200, 60};
   render_cmd::FogChangeDistanceFar(fog, slow);
-  for (int i = 0; i < 59; ++i) fog.Update();
+  for (int i = 0; i < 59; ++i) fog.Step();
   EXPECT_GT(State().fogEnd, 200);
-  fog.Update();
+  fog.Step();
   EXPECT_EQ(fog.farDistance.value, 200);
   EXPECT_EQ(State().fogEnd, 200);
   const float colour[] = {0, 0, 255, 255, 0};
@@ -124,8 +124,8 @@ TEST_F(HeadlessRenderer, FogCommandsReachTheDevice) {
   EXPECT_EQ(State().fogColor, 0xFF0000FFu);
   const float fade[] = {255, 0, 0, 255, 2};
   render_cmd::FogChangeColor(fog, fade);
-  fog.Update();
-  fog.Update();
+  fog.Step();
+  fog.Step();
   EXPECT_EQ(State().fogColor, 0xFFFF0000u);
   const float nearAtOnce[] = {50, 0};
   render_cmd::FogChangeDistanceNear(fog, nearAtOnce);

@@ -20,8 +20,8 @@ void DrawFrames(Renderer& r, gfx::Device& d, gfx::Buffer vb, gfx::Buffer ib, CCa
                 int frames) {
   for (int f = 0; f < frames; ++f) {
     for (int i = 0; i < 400; ++i) quads[i] = {float(i + f), float(i % 7), 0, 0, 1};
-    camera.Update();
-    fog.Update();
+    camera.Step();
+    fog.Step();
     r.StepBackground();
     r.RenderFrame();
     r.Set2DMode();

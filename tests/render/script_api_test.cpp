@@ -45,7 +45,7 @@ TEST(RenderScriptApi, EveryHandlerIsAnEntryOfTheRenderer) {
 TEST(RenderScriptApi, CameraAndFogCommandsThroughSlots) {
   CCamera camera;
   CFog fog;
-  render::BindScene(&camera, &fog);
+  render::Bind({&camera, &fog});
   Slots sl;
   int n = sl.Fill({0, 0, 50, -100});  // mode 0 at (0, 50, -100)
   Find("Camera.ChangePosition")(sl.s.data(), n);
@@ -63,7 +63,7 @@ TEST(RenderScriptApi, CameraAndFogCommandsThroughSlots) {
   EXPECT_EQ(fog.farDistance.value, 640);
   Find("Fog.Enable")(sl.s.data(), 0);
   EXPECT_EQ(fog.enabled, 1);
-  render::BindScene(nullptr, nullptr);
+  render::Bind({});
   Find("Camera.Shake")(sl.s.data(), 2);  // no scene: nothing happens
 }
 

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "shell/paths.h"
+#include "app/bind.h"
+#include "app/frame.h"
 #include "app/scene.h"
 #include "app/scene_commands.h"
 #include "platform/dialog.h"
 #include "script/api_register.h"
-#include "script/messages.h"
+#include "shell/report.h"
+#include "render/script_api.h"
+#include "world/binding.h"
 #include "world/script_api.h"
 
 namespace {
@@ -28,7 +32,9 @@ class Api : public testing::Environment {
     script_api::RegisterCommands();
     script_api::RegisterEngineVariables();
     script_api::RegisterFunctions();
-    script::SetLinkSink([](std::string_view t) { g_links.emplace_back(t); });
+    report::SetSink([](report::Kind kind, std::string_view t) {
+      if (kind == report::Kind::Link) g_links.emplace_back(t);
+    });
   }
 };
 [[maybe_unused]] auto* const g_env = testing::AddGlobalTestEnvironment(new Api);
@@ -88,7 +94,17 @@ TEST_F(SceneDriven, ConstructionDefaults) {
   EXPECT_EQ(g_scene.sky.scale, 1.0f);
   EXPECT_FALSE(g_scene.sky.enabled);
   EXPECT_FALSE(g_scene.shadowEnabled);
-  EXPECT_EQ(&g_scene.border, &world::Border());
+}
+
+TEST_F(SceneDriven, OneFunctionBindsWhatSubsystemsDoNotOwn) {
+  BindSubsystems(g_frame, g_scene);
+  EXPECT_EQ(world::Bound().border, &g_scene.border);
+  EXPECT_EQ(world::Bound().player, &g_frame.player);
+  EXPECT_EQ(render::Bound().camera, &g_scene.camera);
+  EXPECT_EQ(render::Bound().fog, &g_scene.fog);
+  UnbindSubsystems();
+  EXPECT_EQ(world::Bound().border, nullptr);
+  EXPECT_EQ(render::Bound().camera, nullptr);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // its statements must not touch the heap.
 #include <gtest/gtest.h>
 
-#include "script/messages.h"
+#include "shell/report.h"
 #include "script/task.h"
 #include "script_env.h"
 #include "support/alloc_count.h"
@@ -18,7 +18,9 @@ TEST(ScriptHotPath, RunningStatementsAllocatesNothing) {
       "if(x > 100 & n <> 7)\nx := x - 100\nelseif(x < 0)\nx := 0\nelse\nResult0 := x\nend\ntotal := total + x\n"
       "Position.X := x\nt := \"ab\"\nReportMsg(n, x, Position.X)\nwait(1)\nend\n");
   ASSERT_EQ(script->loadError, "");
-  script::LinkSink previous = script::SetLinkSink([](std::string_view) { ++g_sent; });
+  report::Sink previous = report::SetSink([](report::Kind kind, std::string_view) {
+    if (kind == report::Kind::Link) ++g_sent;
+  });
   TScriptTask task;
   task.Bind(script.get());
   task.RaiseEvent(kOnStart, "OnStart");
@@ -28,7 +30,7 @@ TEST(ScriptHotPath, RunningStatementsAllocatesNothing) {
   for (int step = 0; step < 200; ++step) task.Tick();
   EXPECT_EQ(alloc_count::Allocations(), before);
   EXPECT_EQ(g_sent, 202);
-  script::SetLinkSink(previous);
+  report::SetSink(previous);
 }
 
 }  // namespace

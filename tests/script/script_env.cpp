@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "shell/paths.h"
+#include "shell/report.h"
 #include "platform/dialog.h"
 #include "platform/text.h"
 #include "script/compiler.h"
-#include "script/expr/error_sink.h"
 #include "script/host.h"
 #include "script/messages.h"
 
@@ -38,8 +38,9 @@ class Env : public ::testing::Environment {
     paths::SetGameRoot(g_root);
     script_host::LoadRecordFile();
     script_host::RegisterApi();
-    script::SetLinkSink([](std::string_view t) { Links().emplace_back(t); });
-    expr::SetErrorSink([](std::string_view t) { Errors().emplace_back(t); });
+    report::SetSink([](report::Kind kind, std::string_view t) {
+      (kind == report::Kind::Link ? Links() : Errors()).emplace_back(t);
+    });
   }
   void TearDown() override { std::filesystem::remove_all(g_root); }
 };

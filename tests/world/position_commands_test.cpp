@@ -12,8 +12,8 @@ namespace {
 
 class PositionCommands : public testing::Test {
  protected:
-  void SetUp() override { motion::SetCurrentPosition(&record); }
-  void TearDown() override { motion::SetCurrentPosition(nullptr); }
+  void SetUp() override { CurrentPosition::Set(&record); }
+  void TearDown() override { CurrentPosition::Set(nullptr); }
   void Move(std::initializer_list<float> args) {
     float a[5] = {};
     int n = 0;
@@ -119,7 +119,7 @@ TEST_F(PositionCommands, ScalarVariables) {
 }
 
 TEST(PositionCommandsNoRecord, DoNothingAndReadZero) {
-  motion::SetCurrentPosition(nullptr);
+  CurrentPosition::Set(nullptr);
   float a[5] = {0, 1, 2, 3, 4};
   pos::MoveXYZ(a, 5);
   pos::Rotate(0, a, 3);

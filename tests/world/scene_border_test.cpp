@@ -4,6 +4,7 @@
 
 #include "motion/position_record.h"
 #include "world/position_commands.h"
+#include "world/binding.h"
 #include "world/scene_border.h"
 
 namespace pos = world::position;
@@ -40,15 +41,23 @@ TEST(SceneBorder, BoundsIncluded) {
 
 TEST(SceneBorder, VariablesDriveTheCheck) {
   PositionRecord p;
-  motion::SetCurrentPosition(&p);
-  SceneBorder saved = world::Border();
+  CurrentPosition::Set(&p);
+  const world::Binding saved = world::Bound();
+  SceneBorder border;
+  world::Bind({&border, nullptr});
   pos::SetBoarderMaxX(0);
   EXPECT_EQ(pos::GetBoarderMaxX(), 0.0f);
   EXPECT_EQ(pos::CheckInSceneBoarder(), 1.0f);
   pos::SetX(0.001f);
   EXPECT_EQ(pos::CheckInSceneBoarder(), 0.0f);
-  world::Border() = saved;
-  motion::SetCurrentPosition(nullptr);
+  EXPECT_EQ(border.max.x, 0.0f);
+  world::Bind({});
+  // Unbound: nothing narrows the world, the variables read 0 and writes go nowhere.
+  EXPECT_EQ(pos::CheckInSceneBoarder(), 1.0f);
+  pos::SetBoarderMaxX(-5);
+  EXPECT_EQ(pos::GetBoarderMaxX(), 0.0f);
+  world::Bind(saved);
+  CurrentPosition::Set(nullptr);
 }
 
 }  // namespace

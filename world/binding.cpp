@@ -1,0 +1,11 @@
+#include "world/binding.h"
+
+namespace world {
+namespace {
+Binding g_bound;
+}  // namespace
+
+void Bind(const Binding& binding) { g_bound = binding; }
+const Binding& Bound() { return g_bound; }
+
+}  // namespace world

@@ -1,8 +1,0 @@
-#include "world/scene_border.h"
-
-namespace world {
-SceneBorder& Border() {
-  static SceneBorder border;
-  return border;
-}
-}  // namespace world
