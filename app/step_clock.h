@@ -21,12 +21,3 @@ struct StepClock {
   // Fewer than 3 ms remain before the next step: time to raise the thread's priority.
   bool NearlyDue(std::uint32_t now) const { return kStep - Elapsed(now) < kRaiseWithin; }
 };
-
-// Maps a client point to the virtual 640 x 480 screen of the UI.
-struct VirtualPoint { int x, y; };
-inline VirtualPoint MapToVirtual(int clientX, int clientY, int width, int height) {
-  auto x = static_cast<std::uint16_t>(clientX), y = static_cast<std::uint16_t>(clientY);
-  float vx = static_cast<float>((640.0 / width) * x);
-  float vy = static_cast<float>((480.0 / height) * y);
-  return {static_cast<int>(vx), static_cast<int>(vy)};
-}

@@ -3,7 +3,6 @@
 #include "app/frame.h"
 #include "app/scene.h"
 #include "app/settings.h"
-#include "app/step_clock.h"
 
 // The window procedure: every message the window produces, in arrival order.
 void HandleEvent(const platform::Event& e) {

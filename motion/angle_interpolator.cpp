@@ -16,7 +16,7 @@ float EaseDivisor(int n) { return static_cast<float>(std::int64_t{n} * n / 2); }
 }  // namespace
 
 void AngleInterpolator::SetAngle(float value) {
-  mode = 0;
+  mode = motion::kIdle;
   speed = 0;
   accelerate = 0;
   angle = angle::WrapChannel(value, wrapPeriod, halfPeriod);
@@ -26,7 +26,7 @@ void AngleInterpolator::Approach(float to) { angle = to - angle::WrapPi(to - ang
 
 void AngleInterpolator::StartLinear(float to, int n) {
   Approach(to);
-  mode = 1;
+  mode = motion::kLinear;
   counter = 0;
   stepCount = n;
   target = to;
@@ -36,7 +36,7 @@ void AngleInterpolator::StartLinear(float to, int n) {
 
 void AngleInterpolator::StartSpring(float to, int n) {
   Approach(to);
-  mode = 2;
+  mode = motion::kSpring;
   counter = 0;
   target = to;
   speed = 0;
@@ -47,7 +47,7 @@ void AngleInterpolator::StartSpring(float to, int n) {
 
 void AngleInterpolator::StartEase(float to, int n) {
   Approach(to);
-  mode = 3;
+  mode = motion::kEase;
   target = to;
   speed = 0;
   start = angle;
@@ -59,14 +59,14 @@ void AngleInterpolator::StartEase(float to, int n) {
 
 void AngleInterpolator::StartSteer(float to, int n) {
   Approach(to);
-  mode = 4;
+  mode = motion::kSteer;
   counter = 0;
   stepCount = n;
   target = to;
 }
 
 void AngleInterpolator::StartFree(float s) {
-  mode = 5;
+  mode = motion::kFree;
   speed = s;
   counter = 0;
 }
@@ -75,7 +75,7 @@ void AngleInterpolator::SpringStep(bool stopAtEnd) {
   ++counter;
   if (counter >= stepCount) {
     angle = angle::WrapChannel(angle, wrapPeriod, halfPeriod);
-    mode = 0;
+    mode = motion::kIdle;
     if (stopAtEnd) speed = 0;
     return;
   }
@@ -86,22 +86,22 @@ void AngleInterpolator::SpringStep(bool stopAtEnd) {
 
 void AngleInterpolator::Step() {
   switch (mode) {
-    case 1:
+    case motion::kLinear:
       ++counter;
       if (counter >= stepCount) {
-        mode = 0;
+        mode = motion::kIdle;
         angle = angle::WrapChannel(target, wrapPeriod, halfPeriod);
       } else {
         angle += speed;
       }
       break;
-    case 2:
+    case motion::kSpring:
       SpringStep(false);
       break;
-    case 3: {
+    case motion::kEase: {
       ++counter;
       if (counter >= stepCount) {
-        mode = 0;
+        mode = motion::kIdle;
         angle = angle::WrapChannel(angle, wrapPeriod, halfPeriod);
         break;
       }
@@ -118,10 +118,10 @@ void AngleInterpolator::Step() {
       accelerate = speed - oldSpeed;
       break;
     }
-    case 4:
+    case motion::kSteer:
       SpringStep(true);
       break;
-    case 5:
+    case motion::kFree:
       speed = Limit((speed + accelerate) * (1.0f - speedDecay), maxSpeed);
       angle = angle::WrapChannel(angle + speed, wrapPeriod, halfPeriod);
       break;

@@ -3,7 +3,7 @@
 #include "motion/motion_math.h"
 
 struct AngleInterpolator {
-  int mode = 0;  // 0 idle, 1 linear, 2 spring, 3 ease, 4 steer, 5 free
+  int mode = motion::kIdle;  // a motion::MoveMode
   float angle = 0;
   float wrapPeriod = angle::kTwoPi;
   float halfPeriod = angle::kPi;  // the channel keeps its angle in [-half, +half]

@@ -13,7 +13,7 @@ void ColorInterpolator::StartLinear(const Color4& from, const Color4& to, int n)
   target = to;
   stepCount = n;
   step = StepOf(from, to, n);
-  mode = 1;
+  mode = kLinear;
   counter = 0;
 }
 
@@ -21,7 +21,7 @@ void ColorInterpolator::StartLinearFromCurrent(const Color4& to, int n) {
   start = current;
   target = to;
   stepCount = n;
-  mode = 1;
+  mode = kLinear;
   counter = 0;
   if (n > 0) {
     step = StepOf(start, to, n);
@@ -35,25 +35,25 @@ void ColorInterpolator::StartExponential(const Color4& from, const Color4& to, f
   target = to;
   factor = f;
   stepCount = n;
-  mode = 2;
+  mode = kExponential;
   counter = 0;
 }
 
 void ColorInterpolator::Set(const Color4& v) {
   current = start = target = v;
-  mode = 1;
+  mode = kLinear;
   stepCount = 0;
   counter = 0;
 }
 
 void ColorInterpolator::Step() {
-  if (mode != 1 && mode != 2) return;
+  if (mode != kLinear && mode != kExponential) return;
   if (counter <= stepCount) ++counter;  // saturates one past N
   if (counter >= stepCount) {
     current = target;
     return;
   }
-  if (mode == 1) {
+  if (mode == kLinear) {
     current.r += step.r;
     current.g += step.g;
     current.b += step.b;

@@ -3,7 +3,8 @@
 #include "math/color.h"
 
 struct ColorInterpolator {
-  int mode = 0;  // 0 idle, 1 linear, 2 exponential
+  enum Mode : int { kIdle = 0, kLinear = 1, kExponential = 2 };
+  int mode = kIdle;
   Color4 current{0, 0, 0, 1};
   Color4 step{};
   Color4 start{0, 0, 0, 1};

@@ -6,6 +6,9 @@
 
 namespace motion {
 
+// The modes of the timed movers (TranslationInterpolator, AngleInterpolator).
+enum MoveMode : int { kIdle = 0, kLinear = 1, kSpring = 2, kEase = 3, kSteer = 4, kFree = 5 };
+
 // A speed or acceleration limit of this or more means "no limit".
 inline constexpr float kNoLimit = 1e10f;
 // atan2 that gives 0 when both arguments are 0 (whatever their signs).

@@ -10,14 +10,14 @@ float Clamp(float v, float limit) {
 
 void ScalarInterpolator::Set(float v) {
   value = start = target = v;
-  mode = 1;
+  mode = kLinear;
   stepCount = 0;
   counter = 0;
   speed = 0;
 }
 
 void ScalarInterpolator::StartLinear(float to, int n) {
-  mode = 1;
+  mode = kLinear;
   start = value;
   target = to;
   stepCount = n;
@@ -26,7 +26,7 @@ void ScalarInterpolator::StartLinear(float to, int n) {
 }
 
 void ScalarInterpolator::StartChase(float to, float g, float maxV, float maxA, int n) {
-  mode = 2;
+  mode = kChase;
   start = value;
   target = to;
   gain = g;
@@ -45,11 +45,11 @@ void ScalarInterpolator::Step() {
     return;
   }
   if (stepCount <= 0) return;
-  if (mode == 1) {
+  if (mode == kLinear) {
     float old = value;
     value = start + (target - start) * static_cast<float>(counter) / static_cast<float>(stepCount);
     speed = value - old;
-  } else if (mode == 2) {
+  } else if (mode == kChase) {
     float a = Clamp((target - value) * gain - speed, maxAccelerate);
     speed = Clamp(speed + a, maxSpeed);
     value += speed;

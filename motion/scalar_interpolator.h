@@ -3,7 +3,8 @@
 #pragma once
 
 struct ScalarInterpolator {
-  int mode = 1;  // 1 linear, 2 chase
+  enum Mode : int { kLinear = 1, kChase = 2 };
+  int mode = kLinear;
   float start = 0;
   float target = 0;
   float maxSpeed = 0;

@@ -5,7 +5,7 @@
 using motion::kNoLimit;
 
 void TranslationInterpolator::StartLinear(const Vector3& to, int n) {
-  mode = 1;
+  mode = motion::kLinear;
   target = to;
   stepCount = n;
   counter = 0;
@@ -14,7 +14,7 @@ void TranslationInterpolator::StartLinear(const Vector3& to, int n) {
 }
 
 void TranslationInterpolator::StartSpring(const Vector3& to, int n) {
-  mode = 2;
+  mode = motion::kSpring;
   target = to;
   stepCount = n;
   counter = 0;
@@ -23,7 +23,7 @@ void TranslationInterpolator::StartSpring(const Vector3& to, int n) {
 }
 
 void TranslationInterpolator::StartEase(const Vector3& to, int n) {
-  mode = 3;
+  mode = motion::kEase;
   target = to;
   start = position;
   stepCount = n;
@@ -34,14 +34,14 @@ void TranslationInterpolator::StartEase(const Vector3& to, int n) {
 }
 
 void TranslationInterpolator::StartSteer(const Vector3& to, int n) {
-  mode = 4;
+  mode = motion::kSteer;
   target = to;
   stepCount = n;
   counter = 0;
 }
 
 void TranslationInterpolator::StartFree(const Vector3& v) {
-  mode = 5;
+  mode = motion::kFree;
   velocity = v;
   counter = 0;
 }
@@ -54,7 +54,7 @@ void TranslationInterpolator::LimitSpeed() {
 void TranslationInterpolator::SpringStep(bool keepAccelerate) {
   ++counter;
   if (counter >= stepCount) {
-    mode = 0;
+    mode = motion::kIdle;
     return;
   }
   Vector3 a = (target - position) * distanceDecay - velocity;
@@ -68,22 +68,22 @@ void TranslationInterpolator::SpringStep(bool keepAccelerate) {
 
 void TranslationInterpolator::Step() {
   switch (mode) {
-    case 1:
+    case motion::kLinear:
       ++counter;
       if (counter >= stepCount) {
         position = target;
-        mode = 0;
+        mode = motion::kIdle;
       } else {
         position += velocity;
       }
       break;
-    case 2:
+    case motion::kSpring:
       SpringStep(true);
       break;
-    case 3: {
+    case motion::kEase: {
       ++counter;
       if (counter >= stepCount) {
-        mode = 0;
+        mode = motion::kIdle;
         break;
       }
       float c = static_cast<float>(counter);
@@ -99,10 +99,10 @@ void TranslationInterpolator::Step() {
       accelerate = velocity - oldVelocity;
       break;
     }
-    case 4:
+    case motion::kSteer:
       SpringStep(false);
       break;
-    case 5: {
+    case motion::kFree: {
       velocity += accelerate;
       float keep = 1.0f - speedDecay;
       velocity *= keep;

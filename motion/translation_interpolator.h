@@ -4,7 +4,7 @@
 #include "motion/motion_math.h"
 
 struct TranslationInterpolator {
-  int mode = 0;  // 0 idle, 1 linear, 2 spring, 3 ease, 4 steer, 5 free
+  int mode = motion::kIdle;  // a motion::MoveMode
   Vector3 target;
   int stepCount = 0;  // N
   int counter = 0;

@@ -4,7 +4,7 @@
 #include "motion/motion_math.h"
 
 void VectorInterpolator::StartLinear(const Vector3& from, const Vector3& to, int n) {
-  mode = 1;
+  mode = kLinear;
   start = current = from;
   target = to;
   stepCount = n;
@@ -14,7 +14,7 @@ void VectorInterpolator::StartLinear(const Vector3& from, const Vector3& to, int
 
 void VectorInterpolator::StartChase(const Vector3& from, const Vector3& to, float g,
                                     float maxV, float maxA, int n) {
-  mode = 2;
+  mode = kChase;
   start = current = from;
   target = to;
   gain = g;
@@ -26,7 +26,7 @@ void VectorInterpolator::StartChase(const Vector3& from, const Vector3& to, floa
 }
 
 void VectorInterpolator::Step() {
-  if (mode == 1) {
+  if (mode == kLinear) {
     ++counter;
     if (counter >= stepCount) {
       current = target;
@@ -36,7 +36,7 @@ void VectorInterpolator::Step() {
     } else {
       current += velocity;
     }
-  } else if (mode == 2) {
+  } else if (mode == kChase) {
     ++counter;
     if (counter >= stepCount) {
       current = target;

@@ -3,7 +3,8 @@
 #include "math/vector.h"
 
 struct VectorInterpolator {
-  int mode = 0;  // 0 idle, 1 linear, 2 chase
+  enum Mode : int { kIdle = 0, kLinear = 1, kChase = 2 };
+  int mode = kIdle;
   Vector3 start;
   Vector3 target;
   float maxSpeed = 0;

@@ -21,7 +21,7 @@ void Move(VectorInterpolator& v, int mode, const Vector3& p, int frames, float g
 bool Running(const ScalarInterpolator& s) { return s.counter <= s.stepCount; }
 bool Running(const VectorInterpolator& v) { return v.counter <= v.stepCount; }
 bool Running(const AngleInterpolator& a) {
-  return (a.mode >= 1 && a.mode <= 4 && a.counter < a.stepCount) || a.mode == 5;
+  return (a.mode >= motion::kLinear && a.mode <= motion::kSteer && a.counter < a.stepCount) || a.mode == motion::kFree;
 }
 
 float ShakeOffset(float amplitude) {

@@ -34,7 +34,6 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::CreateDevice(platform::Window* win, const RenderSettings& s) {
-  settings_ = s;
   window = win;
   width = s.width;
   height = s.height;

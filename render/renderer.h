@@ -76,7 +76,6 @@ class Renderer {
   bool CreateGl(platform::Window* window, const RenderSettings& settings);
 
   FramePasses* passes = nullptr;
-  RenderSettings settings_;
 };
 
 extern Renderer* g_pD3DRenderer;

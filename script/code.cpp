@@ -285,11 +285,11 @@ class Lowering {
         s.index = static_cast<std::uint32_t>(o.index);
         return int(Src::kInput);
       case TExprOperand::kEngine:
-        if (o.binding->access == 1) {
+        if (o.binding->access == TVarBinding::kDirect) {
           s.direct = o.binding->value;
           return int(Src::kDirect);
         }
-        if (o.binding->access == 2) {
+        if (o.binding->access == TVarBinding::kFunctions) {
           s.binding = o.binding;
           return int(Src::kGetter);
         }

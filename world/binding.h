@@ -1,6 +1,7 @@
 // What the world's commands act on without owning it: the Scene's border and the
 // Frame's player resources. The app binds them once at start-up (app/bind.cpp).
-// Unbound, the commands do nothing and the variables read 0.
+// Unbound, the commands do nothing, the variables read 0 and the border check finds
+// every position inside.
 #pragma once
 
 struct SceneBorder;

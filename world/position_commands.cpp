@@ -71,7 +71,7 @@ void MoveXYZ(std::span<const float> a, int count) {
     switch (ToInt(a[0])) {
       case 0:
         t.position = to;
-        t.mode = 0;
+        t.mode = motion::kIdle;
         break;
       case 1: t.StartLinear(to, n); break;
       case 2: t.StartSpring(to, n); break;
@@ -90,7 +90,7 @@ void MoveXYZ(std::span<const float> a, int count) {
       case 6: t.StartFree(t.velocity); break;
       case 7:
         t.velocity = {};
-        t.mode = 0;
+        t.mode = motion::kIdle;
         break;
       default: break;
     }
@@ -134,7 +134,7 @@ void Rotate(int axis, std::span<const float> a, int) {
       case 4: r.StartSteer(a[1], n); break;
       case 5: r.StartFree(a[1]); break;
       case 6: r.StartFree(r.speed); break;
-      case 7: r.mode = 0; break;
+      case 7: r.mode = motion::kIdle; break;
       default: break;
     }
   });

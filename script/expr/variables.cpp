@@ -6,7 +6,7 @@
 TVarBinding TVarBinding::Direct(std::string_view name, float* value) {
   TVarBinding b;
   b.name = name;
-  b.access = 1;
+  b.access = TVarBinding::kDirect;
   b.value = value;
   return b;
 }
@@ -14,7 +14,7 @@ TVarBinding TVarBinding::Direct(std::string_view name, float* value) {
 TVarBinding TVarBinding::Functions(std::string_view name, VarGetter getter, VarSetter setter) {
   TVarBinding b;
   b.name = name;
-  b.access = 2;
+  b.access = TVarBinding::kFunctions;
   b.getter = getter;
   b.setter = setter;
   return b;
@@ -37,7 +37,8 @@ void RegisterVariable(std::string_view name, const TVarBinding& binding) {
     return;
   }
   auto [it, added] = Registry().try_emplace(ascii::Lower(name), binding);
-  if (added && it->second.access == 1 && !it->second.value) it->second.access = 0;
+  if (added && it->second.access == TVarBinding::kDirect && !it->second.value)
+    it->second.access = TVarBinding::kUndefined;
 }
 
 const TVarBinding* FindVariable(std::string_view name) {
@@ -48,9 +49,9 @@ const TVarBinding* FindVariable(std::string_view name) {
 
 float ReadVariable(const TVarBinding& binding) {
   switch (binding.access) {
-    case 1:
+    case TVarBinding::kDirect:
       return *binding.value;
-    case 2:
+    case TVarBinding::kFunctions:
       if (binding.getter) return binding.getter();
       ReportError("Var Func Not Defined");
       return -9999.0f;
@@ -62,10 +63,10 @@ float ReadVariable(const TVarBinding& binding) {
 
 void WriteVariable(const TVarBinding& binding, float value) {
   switch (binding.access) {
-    case 1:
+    case TVarBinding::kDirect:
       *binding.value = value;
       return;
-    case 2:
+    case TVarBinding::kFunctions:
       if (binding.setter)
         binding.setter(value);
       else
@@ -76,7 +77,7 @@ void WriteVariable(const TVarBinding& binding, float value) {
   }
 }
 
-bool IsReadOnly(const TVarBinding& binding) { return binding.access == 2 && !binding.setter; }
+bool IsReadOnly(const TVarBinding& binding) { return binding.access == TVarBinding::kFunctions && !binding.setter; }
 
 void ClearVariables() { Registry().clear(); }
 

@@ -10,10 +10,11 @@ using VarSetter = void (*)(float);
 
 struct TVarBinding {
   std::string name;            // as registered, case kept
-  int access = 0;              // 0 not defined, 1 direct float, 2 through getter/setter
-  float* value = nullptr;      // access 1
-  VarGetter getter = nullptr;  // access 2; absent: reads report and give -9999
-  VarSetter setter = nullptr;  // access 2; absent: read-only
+  enum Access : int { kUndefined = 0, kDirect = 1, kFunctions = 2 };
+  int access = kUndefined;
+  float* value = nullptr;      // kDirect
+  VarGetter getter = nullptr;  // kFunctions; absent: reads report and give -9999
+  VarSetter setter = nullptr;  // kFunctions; absent: read-only
 
   static TVarBinding Direct(std::string_view name, float* value);
   static TVarBinding Functions(std::string_view name, VarGetter getter, VarSetter setter);
@@ -27,7 +28,7 @@ void RegisterVariable(std::string_view name, const TVarBinding& binding);
 const TVarBinding* FindVariable(std::string_view name);
 float ReadVariable(const TVarBinding& binding);
 void WriteVariable(const TVarBinding& binding, float value);
-bool IsReadOnly(const TVarBinding& binding);  // access 2 without a setter
+bool IsReadOnly(const TVarBinding& binding);  // kFunctions without a setter
 // Empties the registry; only for tests (compiled expressions must be dropped first).
 void ClearVariables();
 

@@ -5,6 +5,7 @@
 
 #include "app/game.h"
 #include "app/step_clock.h"
+#include "app/window_proc.h"
 #include "platform/window.h"
 
 namespace {

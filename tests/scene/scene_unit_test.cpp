@@ -89,6 +89,19 @@ TEST_F(SceneDriven, StopLeavesTheSceneIdleAndCommandsGoNowhere) {
   EXPECT_TRUE(g_links.empty());
 }
 
+TEST_F(SceneDriven, ReleaseAtShutdownStopsTheSceneAndMayRepeat) {
+  Start("[OnStart]\nwait(100)\n");
+  g_scene.Update();
+  g_scene.border.min.x = 5;
+  g_scene.Release();
+  g_scene.Release();
+  EXPECT_FALSE(g_scene.task.enabled);
+  EXPECT_TRUE(g_scene.task.threads.empty());
+  EXPECT_FALSE(g_scene.sky.objectSet);
+  EXPECT_EQ(g_scene.border.min.x, 5.0f);  // the border is no per-scene content
+  g_scene.border = SceneBorder{};
+}
+
 TEST_F(SceneDriven, ConstructionDefaults) {
   EXPECT_GE(g_scene.selectedFormations.capacity(), 1024u);
   EXPECT_EQ(g_scene.sky.scale, 1.0f);
