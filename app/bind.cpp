@@ -4,6 +4,8 @@
 #include "app/scene.h"
 #include "effects/binding.h"
 #include "render/script_api.h"
+#include "scenefx/script_api.h"
+#include "terrain/script_api.h"
 #include "world/binding.h"
 
 void BindSubsystems(Frame& frame, Scene& scene) {
@@ -11,10 +13,14 @@ void BindSubsystems(Frame& frame, Scene& scene) {
   world::Bind({.border = &scene.border, .player = &frame.player});
   effects::Bind({.animations = &scene.animations, .globalAnimations = &frame.globalAnimations,
                  .overlays = &scene.overlays});
+  terrain::Bind({.terrain = &scene.terrain});
+  scenefx::Bind({.textBox = &scene.textBoxes, .shadow = &scene.shadow});
 }
 
 void UnbindSubsystems() {
   render::Bind({});
   world::Bind({});
   effects::Bind({});
+  terrain::Bind({});
+  scenefx::Bind({});
 }

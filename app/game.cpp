@@ -18,7 +18,9 @@
 #include "render/renderer.h"
 #include "render/script_api.h"
 #include "effects/script_api.h"
+#include "scenefx/script_api.h"
 #include "script/host.h"
+#include "terrain/script_api.h"
 #include "world/script_api.h"
 
 namespace {
@@ -95,6 +97,15 @@ bool OpenWindow(bool headless) {
 
 }  // namespace
 
+void ProvideScriptApi() {
+  script_api::Provide(scene_api::ScriptApi());
+  script_api::Provide(world::ScriptApi());
+  script_api::Provide(render::ScriptApi());
+  script_api::Provide(terrain::ScriptApi());
+  script_api::Provide(scenefx::ScriptApi());
+  script_api::Provide(effects::ScriptApi());
+}
+
 int RunGame(const Options& o) {
   platform::SetDialogMode(o.noDialogs ? platform::DialogMode::Stderr : platform::DialogMode::Window);
 
@@ -121,25 +132,31 @@ int RunGame(const Options& o) {
   // over first (script_api::Provide); entries without one do nothing.
   script_host::SetQuitHook(&RequestQuit);
   BindSubsystems(g_frame, g_scene);
-  script_api::Provide(scene_api::ScriptApi());
-  script_api::Provide(world::ScriptApi());
-  script_api::Provide(render::ScriptApi());
-  script_api::Provide(effects::ScriptApi());
+  ProvideScriptApi();
   script_host::RegisterApi();
   // 11. Renderer and device, fonts.
   CreateRenderer(o.headless);
   // 12. "$\Global\GameMain.script": compile, bind, OnStart, enable.
-  script_host::StartMainScript();
+  bool mainLoaded = script_host::StartMainScript();
 
-  // 13. The main loop.
-  RealClock real;
-  HeadlessClock virt;
-  LoopClock& clock = o.headless ? static_cast<LoopClock&>(virt) : real;
-  GameHooks hooks;
-  StepClock steps;
-  RunMainLoop(clock, hooks, steps, o.steps);
+  // 13. The main loop. Headless, a main script that did not load would run for ever
+  // doing nothing: the load report is on standard error, and the run ends there.
   int exitCode = 0;
-  if (!o.screenshot.empty() && !(g_pD3DRenderer && g_pD3DRenderer->SaveScreenshot(o.screenshot))) {
+  if (o.headless && !mainLoaded) {
+    std::fprintf(stderr, "orvane: Global/GameMain.script did not load; a headless run stops here\n");
+    exitCode = 1;
+  } else {
+    RealClock real;
+    HeadlessClock virt;
+    LoopClock& clock = o.headless ? static_cast<LoopClock&>(virt) : real;
+    GameHooks hooks;
+    StepClock steps;
+    RunMainLoop(clock, hooks, steps, o.steps);
+  }
+  if (!o.screenshot.empty() && o.headless)
+    std::fprintf(stderr, "orvane: --headless draws nothing: the screenshot is the blank frame of the null device\n");
+  if (exitCode == 0 && !o.screenshot.empty() &&
+      !(g_pD3DRenderer && g_pD3DRenderer->SaveScreenshot(o.screenshot))) {
     std::fprintf(stderr, "orvane: cannot write the screenshot '%s'\n", o.screenshot.c_str());
     exitCode = 1;
   }

@@ -8,6 +8,9 @@
 // Runs the game on the current directory as its root; returns the exit code.
 int RunGame(const Options& o);
 
+// Hands every subsystem's script handler table over (before the API is registered).
+void ProvideScriptApi();
+
 // Where the loop reads time and waits. The real clock sleeps; the headless clock only
 // advances, so steps run back to back and every run is reproducible.
 struct LoopClock {

@@ -2,6 +2,8 @@
 
 #include "app/frame.h"
 #include "app/scene.h"
+#include "render/renderer.h"
+#include "scenefx/shadow_pass.h"
 
 // Overlay layers are numbered in their data files: 0 foreground ... 3 background.
 static int LayerNumber(OverlayLayer layer) {
@@ -15,13 +17,19 @@ static int LayerNumber(OverlayLayer layer) {
 }
 
 const CCamera* GamePasses::SceneCamera() { return &g_scene.camera; }
-bool GamePasses::ShadowsOn() { return g_scene.shadowEnabled; }
+bool GamePasses::ShadowsOn() { return g_scene.shadow.enabled; }
 void GamePasses::Overlays(OverlayLayer layer) { g_scene.overlays.DrawLayer(LayerNumber(layer)); }
 void GamePasses::Sky() {
   if (g_scene.sky.enabled && g_scene.sky.objectSet) g_scene.sky.object.Draw();
 }
 void GamePasses::Terrain() { g_scene.terrain.Draw(); }
-void GamePasses::ShadowPass() { g_scene.shadow.Draw(); }
+void GamePasses::ShadowPass() {
+  gfx::Device* device = RenderDevice();
+  if (!device) return;
+  PlanarShadowPass pass(*device, g_scene.camera, g_scene.terrain, g_scene.shadow);
+  // The side-1 units, the side-2 units and the weapon instances cast their shadows here
+  // (pass.Draw) once they land.
+}
 void GamePasses::Features() { g_scene.features.Draw(); }
 void GamePasses::Units() {
   g_scene.side1.Draw();

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/new_game.h"
 #include "app/options.h"
 #include "platform/fs.h"
+#include "script/api_descriptions.h"
 #include "script/host.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +18,20 @@ int main(int argc, char** argv) {
   }
   if (o.help) {
     std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  if (!o.newRoot.empty()) {
+    if (!CreateGameRoot(o.newRoot, error)) {
+      std::fprintf(stderr, "orvane: %s\n", error.c_str());
+      return 2;
+    }
+    std::printf("A new game root is in %s. Run it with: orvane --root %s\n", o.newRoot.c_str(), o.newRoot.c_str());
+    return 0;
+  }
+  if (o.listApi || o.apiReference) {
+    ProvideScriptApi();
+    std::string text = o.apiReference ? script_api::ApiReferenceMarkdown() : script_api::ApiListing(o.apiPrefix);
+    std::fputs(text.c_str(), stdout);
     return 0;
   }
   if (!o.root.empty() && !platform::SetCurrentDirectory(o.root)) {

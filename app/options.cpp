@@ -39,6 +39,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.noDialogs = true;
     } else if (a == "--check") {
       o.check = true;
+    } else if (a == "--list-api") {
+      o.listApi = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-') o.apiPrefix = argv[++i];
+    } else if (a == "--api-reference") {
+      o.apiReference = true;
+    } else if (a == "--new") {
+      const char* v = value("--new");
+      if (!v) return false;
+      o.newRoot = v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
@@ -61,8 +70,13 @@ const char* UsageText() {
          "  --screenshot FILE  with --steps, write the last frame to FILE as PNG\n"
          "  --no-dialogs       write reports to standard error instead of message boxes\n"
          "                     (also ORVANE_NO_DIALOGS=1)\n"
-         "  --check            compile GameMain.script and every .script file, print the\n"
-         "                     load errors and exit non-zero if any script fails\n"
+         "  --check            compile GameMain.script and every .script file below the\n"
+         "                     root; print every error and warning as file:line: text,\n"
+         "                     and exit non-zero if any script or folder fails\n"
+         "  --list-api [PREFIX] list the script commands, variables and value functions\n"
+         "                     (those whose names start with PREFIX) with their arguments\n"
+         "  --api-reference    print docs/api-reference.md (the same, as a Markdown table)\n"
+         "  --new DIR          create a minimal game root in DIR (a new or empty folder)\n"
          "  --help             this text\n"
          "The debug link sends every report to 127.0.0.1:8212 (ORVANE_LINK_PORT picks another\n"
          "port); orvane-monitor prints them.\n";

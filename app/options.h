@@ -9,6 +9,10 @@ struct Options {
   bool noDialogs = false;  // --no-dialogs (or ORVANE_NO_DIALOGS=1)
   std::string screenshot;  // --screenshot FILE: the last frame as PNG
   bool check = false;      // --check: compile every script and report
+  bool listApi = false;    // --list-api [PREFIX]: the script API entries, one a line
+  std::string apiPrefix;
+  bool apiReference = false;  // --api-reference: docs/api-reference.md to standard output
+  std::string newRoot;     // --new DIR: create a minimal game root there
   bool help = false;
 };
 

@@ -17,6 +17,9 @@
 #include "effects/stripes.h"
 #include "render/camera.h"
 #include "render/fog.h"
+#include "scenefx/shadow.h"
+#include "scenefx/text_box.h"
+#include "terrain/height_terrain.h"
 #include "script/script.h"
 #include "script/task.h"
 #include "motion/position_record.h"
@@ -48,7 +51,7 @@ struct Scene {
   PendingMember sui{"SUI"};                                // the scene UI layer
   effects::CStripeSet stripes;
   effects::COverlayManager overlays;
-  PendingMember terrain{"height terrain"};                 // CHeightTerrain
+  CHeightTerrain terrain{&camera};  // follows the scene camera declared below
   // 11
   SceneSky sky;
   // 12-15: live world objects.
@@ -64,7 +67,7 @@ struct Scene {
   // 19: kept across scene changes (Stop leaves it as scripts set it).
   SceneBorder border;
   // 20
-  PendingMember textBoxes{"text boxes"};
+  CTextBox textBoxes;
   // 21-22: the scene script and the task running it (disabled while no scene runs).
   TScript script;
   TScriptTask task;
@@ -74,8 +77,7 @@ struct Scene {
   std::vector<std::int32_t> selectedFormations;  // room for 1024, reserved at construction
   // 25
   bool logicPaused = false;
-  PendingMember shadow{"shadow settings"};  // enabled flag (false), projection, light
-  bool shadowEnabled = false;
+  CShadowState shadow;
 
   // Frame.StartScene: an empty path is reported and changes nothing. The extra numbers
   // go to the scene's OnStart in order.

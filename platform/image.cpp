@@ -155,4 +155,17 @@ bool LoadImageFile(std::string_view enginePath, Image& out) {
   return DecodeImage(bytes.data(), bytes.size(), out);
 }
 
+bool ReadImageSize(const void* bytes, std::size_t size, int& width, int& height) {
+  width = height = 0;
+  const auto* p = static_cast<const std::uint8_t*>(bytes);
+  if (size >= 128 && Le32(p) == FourCC('D', 'D', 'S', ' ')) {
+    height = int(Le32(p + 12));
+    width = int(Le32(p + 16));
+    return width > 0 && height > 0;
+  }
+  if (size == 0 || size > 0x7fffffff) return false;
+  int comp = 0;
+  return stbi_info_from_memory(p, int(size), &width, &height, &comp) != 0;
+}
+
 }  // namespace platform

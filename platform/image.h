@@ -20,5 +20,9 @@ struct Image {
 // missing or not a readable image.
 bool LoadImageFile(std::string_view enginePath, Image& out);
 bool DecodeImage(const void* bytes, std::size_t size, Image& out);
+// The pixel size an image would decode to, read from its header without decoding, so a
+// caller can refuse oversized images before their pixels are allocated. False when the
+// bytes are not an image this reader knows.
+bool ReadImageSize(const void* bytes, std::size_t size, int& width, int& height);
 
 }  // namespace platform

@@ -68,11 +68,8 @@ void CCamera::Rebuild() {
   // One draw per axis, x then y then z.
   float sx = ShakeOffset(amp), sy = ShakeOffset(amp), sz = ShakeOffset(amp);
   Vector3 shaken{at.x + sx, at.y + sy, at.z + sz};
-  // The view takes the up vector of the previous rebuild; the new one follows below.
-  view = Matrix::LookAtLH(e, shaken, up);
-  projection = Matrix::PerspectiveFovLH(viewAngle.value, aspect.value, nearRange, farRange);
-  viewProjection = view * projection;
-
+  // Up and right first, from this rebuild's own direction, so the view never rolls
+  // by the difference between the last direction and this one.
   Vector3 d = at - e;
   direction = d;
   if (d.y == 0) {
@@ -89,6 +86,9 @@ void CCamera::Rebuild() {
     }
     right = -Normalize(s);
   }
+  view = Matrix::LookAtLH(e, shaken, up);
+  projection = Matrix::PerspectiveFovLH(viewAngle.value, aspect.value, nearRange, farRange);
+  viewProjection = view * projection;
 
   const Matrix& m = viewProjection;
   Plane c1 = Column(m, 0), c2 = Column(m, 1), c3 = Column(m, 2), c4 = Column(m, 3);

@@ -58,6 +58,11 @@ void Provide(const HandlerTable& table);
 // Forgets every provided table except the script engine's own (tests only).
 void ResetProvided();
 
+enum class EntryKind;
+// Whether a handed-over table carries the entry of that owner out (false: it is
+// registered as a stand-in that does nothing).
+bool IsBuilt(EntryKind kind, Owner owner, const char* name);
+
 // The tables this folder supplies itself.
 const HandlerTable& CoreHandlers();   // ReportMsg, thread commands
 const HandlerTable& MathHandlers();   // math commands and value functions

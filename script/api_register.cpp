@@ -5,6 +5,7 @@
 
 #include "shell/report.h"
 #include "data/config_file.h"
+#include "script/api_descriptions.h"
 #include "script/api_handlers.h"
 #include "script/expr/functions.h"
 #include "script/expr/variables.h"
@@ -59,6 +60,24 @@ void Provide(const HandlerTable& table) {
   for (const HandlerTable* t : Tables())
     if (t == &table) return;
   Tables().push_back(&table);
+}
+
+bool IsBuilt(EntryKind kind, Owner owner, const char* name) {
+  switch (kind) {
+    case EntryKind::Command: {
+      const auto* h = FindHandler<CommandHandlerEntry>(owner, name, &HandlerTable::commands);
+      return h && h->handler;
+    }
+    case EntryKind::Variable: {
+      const auto* h = FindHandler<VariableHandlerEntry>(owner, name, &HandlerTable::variables);
+      return h && (h->getter || h->value);
+    }
+    case EntryKind::Function: {
+      const auto* h = FindHandler<FunctionHandlerEntry>(owner, name, &HandlerTable::functions);
+      return h && h->function;
+    }
+  }
+  return false;
 }
 
 void ResetProvided() { Tables().resize(3); }

@@ -225,6 +225,10 @@ class Lowering {
   void Run() {
     function_.nodes.clear();
     function_.code.assign(static_cast<std::size_t>(count_) + 1, TScriptOp{});
+    // Where each instruction's run of no-op instructions ends, computed once from the
+    // back, so a long run of them (ends of nested ifs) costs linear time, not quadratic.
+    firstDoing_.assign(static_cast<std::size_t>(count_) + 1, count_);
+    for (int t = count_ - 1; t >= 0; --t) firstDoing_[t] = DoesNothing(t) ? firstDoing_[t + 1] : t;
     for (int i = 0; i < count_; ++i) {
       TScriptOp& op = function_.code[i];
       op.self = i;
@@ -258,8 +262,7 @@ class Lowering {
   // The op that runs when execution continues at instruction t.
   const TScriptOp* Resolve(int t) const {
     t = std::clamp(t, 0, count_);
-    while (t < count_ && DoesNothing(t)) ++t;
-    return &function_.code[t];
+    return &function_.code[firstDoing_[t]];
   }
 
   // -1 when the operand needs the whole expression. root: the tree of the operation
@@ -447,6 +450,7 @@ class Lowering {
   TScriptFunction& function_;
   const Code& code_;
   int count_;
+  std::vector<int> firstDoing_;  // first instruction at or after t that does something
 };
 
 }  // namespace

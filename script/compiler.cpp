@@ -1,13 +1,18 @@
 #include "script/compiler.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <set>
+#include <tuple>
+#include <unordered_map>
 
 #include "shell/paths.h"
 #include "shell/report.h"
 #include "data/config_file.h"
 #include "platform/fs.h"
+#include "script/check_hints.h"
 #include "script/command.h"
 #include "script/expr/compiler.h"
 #include "script/expr/report_error.h"
@@ -50,22 +55,47 @@ bool Quoted(std::string_view s) {
   return s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front();
 }
 
-int LocalIndex(const TScriptFunction& f, std::string_view name) {
-  for (std::size_t i = 0; i < f.localNames.size(); ++i)
-    if (f.localNames[i] == name) return static_cast<int>(i);
-  return -1;
-}
+// The findings of a check: errors and warnings at file lines. Also the sink of the
+// jump pass and of the expression compiler's reports while a check runs.
+class CheckLog final : public JumpErrorSink {
+ public:
+  explicit CheckLog(std::vector<Diagnostic>& out) : out_(out) {}
 
-int AddLocal(TScriptFunction& f, std::string_view name) {
-  int i = LocalIndex(f, name);
-  if (i >= 0) return i;
-  f.localNames.emplace_back(name);
-  return static_cast<int>(f.localNames.size()) - 1;
+  void Add(int line, bool warning, std::string text, std::string hint = {}) {
+    out_.push_back({line, warning, std::move(text), std::move(hint)});
+  }
+  void AddError(std::string text, std::string_view statement) {
+    std::string hint = ExplainError(text, statement);
+    Add(currentLine, false, std::move(text), std::move(hint));
+  }
+  void Warn(std::string text) { Add(currentLine, true, std::move(text)); }
+  void Error(int index, const std::string& text) override {
+    int line = index >= 0 && index < static_cast<int>(instructionLines.size()) ? instructionLines[index] : 0;
+    Add(line, false, text, ExplainError(text, {}));
+  }
+
+  int currentLine = 0;                // file line of the statement being compiled
+  std::string currentStatement;       // its trimmed text
+  std::vector<int> instructionLines;  // file line of each instruction of the function
+  // Literal function names that StartThread and CallFunction calls name, with their line.
+  std::vector<std::pair<int, std::string>> calledFunctions;
+
+ private:
+  std::vector<Diagnostic>& out_;
+};
+
+CheckLog* g_checkLog = nullptr;
+
+// The reports made while a check compiles (the expression compiler's, mostly): findings
+// of the current statement instead of boxes.
+void CollectReport(report::Kind kind, std::string_view text) {
+  if (g_checkLog && kind == report::Kind::Box) g_checkLog->AddError(std::string(text), g_checkLog->currentStatement);
 }
 
 class StatementCompiler {
  public:
-  StatementCompiler(TScript& script, TScriptFunction& function) : script_(script), function_(function) {}
+  StatementCompiler(TScript& script, TScriptFunction& function, CheckLog* log)
+      : script_(script), function_(function), log_(log) {}
 
   void Compile(std::string_view line, TScriptInstruction& ins) {
     std::string lower = ascii::Lower(line);
@@ -141,7 +171,7 @@ class StatementCompiler {
     } else if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       SetText(src, TrimBlanks(value.substr(1, value.size() - 2)));
       dst.kind = TScriptArg::kLocalText;
-      dst.integer = AddLocal(function_, target);
+      dst.integer = AddLocal(target);
       dst.text = target;
       return;
     } else {
@@ -161,8 +191,22 @@ class StatementCompiler {
       dst.binding = binding;
       return;
     }
+    if (log_ && StartsWith(target, "record."))
+      log_->Warn("'" + target + "' is not in the record file: it becomes a local variable and is never saved");
     dst.kind = TScriptArg::kLocal;
-    dst.integer = AddLocal(function_, target);
+    dst.integer = AddLocal(target);
+  }
+
+  // Local names are found through a hash index kept beside the function's list.
+  int LocalIndex(std::string_view name) const {
+    auto it = localIndex_.find(std::string(name));
+    return it == localIndex_.end() ? -1 : it->second;
+  }
+
+  int AddLocal(std::string_view name) {
+    auto [it, added] = localIndex_.emplace(std::string(name), static_cast<int>(function_.localNames.size()));
+    if (added) function_.localNames.emplace_back(name);
+    return it->second;
   }
 
   // Splits at the commas outside brackets. A bracket that does not match stops the
@@ -205,8 +249,23 @@ class StatementCompiler {
     ins.command = &command;
     ins.argCount = static_cast<int>(args.size());
     ins.slots.resize(std::max<std::size_t>(args.size(), 3));
+    if (log_) WarnAboutCall(command, args);
     for (std::size_t i = 0; i < args.size(); ++i)
       CompileArgument(args[i], command.paramKinds[i], ins.slots[i]);
+    if (log_) NoteCalledFunction(command, ins);
+  }
+
+  // What a check says about a call that loads but may not do what it seems to.
+  void WarnAboutCall(const TScriptCommand& command, const std::vector<std::string_view>& args) {
+    for (std::string& w : CallWarnings(command.name, command.declaredCount, args)) log_->Warn(std::move(w));
+  }
+
+  // StartThread and CallFunction of a literal name: checked once the whole file is in.
+  void NoteCalledFunction(const TScriptCommand& command, const TScriptInstruction& ins) {
+    int nameSlot = ascii::EqualNoCase(command.name, "StartThread") ? 1
+                   : ascii::EqualNoCase(command.name, "CallFunction") ? 0 : -1;
+    if (nameSlot >= 0 && nameSlot < ins.argCount && ins.slots[nameSlot].kind == TScriptArg::kText)
+      log_->calledFunctions.emplace_back(log_->currentLine, ins.slots[nameSlot].text);
   }
 
   void CompileArgument(std::string_view arg, int paramKind, TScriptArg& slot) {
@@ -243,7 +302,7 @@ class StatementCompiler {
       slot.number = expr::NumberFromText(arg);
     } else if (int input = expr::InputVariableIndex(arg); input >= 0) {
       SetInput(slot, arg, input);
-    } else if (int local = LocalIndex(function_, arg); local >= 0) {
+    } else if (int local = LocalIndex(arg); local >= 0) {
       slot.kind = TScriptArg::kLocal;
       slot.integer = local;
       slot.text = arg;
@@ -260,6 +319,8 @@ class StatementCompiler {
 
   TScript& script_;
   TScriptFunction& function_;
+  CheckLog* log_;
+  std::unordered_map<std::string, int> localIndex_;
 };
 
 std::string LineHeader(int lineIndex, std::string_view rawLine) {
@@ -291,26 +352,52 @@ void DisarmJumps(TScriptFunction& function) {
   }
 }
 
-// Throws CStringException with the line header added for statement errors.
-void CompileFunction(TScript& script, TScriptFunction& function, const std::vector<std::string>& lines) {
+bool OpensOrClosesBlock(int kind) {
+  return kind == kStmtIf || kind == kStmtElseIf || kind == kStmtElse || kind == kStmtWhile || kind == kStmtEnd;
+}
+
+// Throws CStringException with the line header added for statement errors. With a
+// check log nothing is thrown: every error is logged and compiling goes on; a block
+// statement whose condition failed stays, so its end still matches.
+void CompileFunction(TScript& script, TScriptFunction& function, const std::vector<std::string>& lines,
+                     int firstLine, CheckLog* log) {
   // Whatever was built, also when a load error stops here, gets its runnable form.
   struct LowerOnExit {
     TScriptFunction& f;
     ~LowerOnExit() { LowerFunction(f); }
   } lower{function};
-  StatementCompiler compiler(script, function);
+  StatementCompiler compiler(script, function, log);
+  bool failed = false;
+  if (log) log->instructionLines.clear();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string line = expr::TrimExpressionText(lines[i]);
     if (line.empty()) continue;
     TScriptInstruction& ins = function.instructions.emplace_back();
     ins.function = &function;
+    if (log) {
+      log->currentLine = firstLine + static_cast<int>(i);
+      log->currentStatement = line;
+      log->instructionLines.push_back(log->currentLine);
+    }
     try {
       compiler.Compile(line, ins);
     } catch (const CStringException& e) {
-      function.instructions.pop_back();
-      DisarmJumps(function);
-      throw CStringException(LineHeader(static_cast<int>(i), lines[i]) + e.message);
+      if (!log) {
+        function.instructions.pop_back();
+        DisarmJumps(function);
+        throw CStringException(LineHeader(static_cast<int>(i), lines[i]) + e.message);
+      }
+      log->AddError(e.message, line);
+      failed = true;
+      if (!OpensOrClosesBlock(ins.kind)) {
+        function.instructions.pop_back();
+        log->instructionLines.pop_back();
+      }
     }
+  }
+  if (log) {
+    if (!FillJumpTargets(function, log) || failed) DisarmJumps(function);
+    return;
   }
   bool filled = false;
   try {
@@ -325,7 +412,15 @@ void CompileFunction(TScript& script, TScriptFunction& function, const std::vect
   }
 }
 
-bool Load(TScript& script, const ConfigFile& file, std::string_view path) {
+// File line (from 1) of the first line of a section's body.
+int FirstLineOf(const ConfigFile& file, const std::string& section) {
+  int start = file.FindSection(section);
+  return start < 0 ? 0 : start + 1;
+}
+
+// Compiles the file. Loading stops at the first failing function with a report box;
+// a check (log given) shows nothing and compiles every function.
+bool Load(TScript& script, const ConfigFile& file, std::string_view path, CheckLog* log = nullptr) {
   script.functions.clear();
   script.taskVariableNames.clear();
   script.events.fill(nullptr);
@@ -347,7 +442,7 @@ bool Load(TScript& script, const ConfigFile& file, std::string_view path) {
     TScriptFunction& function = script.functions.emplace_back();
     function.name = name;
     try {
-      CompileFunction(script, function, file.SectionLines(name));
+      CompileFunction(script, function, file.SectionLines(name), log ? FirstLineOf(file, name) : 0, log);
     } catch (const CStringException& e) {
       script.loadError = "[File]=" + std::string(path) + "\n[script]=" + name + ":\n" + e.message;
       report::MessageBox(script.loadError, script.name);
@@ -360,6 +455,52 @@ bool Load(TScript& script, const ConfigFile& file, std::string_view path) {
   expr::SetTaskVariableNames({});
   g_current = previous;
   return ok;
+}
+
+// Lines that load without an error but not as they read: a task variable whose name
+// takes in a blank or comment, a header that is not alone on its line.
+void WarnAboutLayout(const ConfigFile& file, CheckLog& log) {
+  bool global = true;
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    const std::string& raw = file.lines[i];
+    int line = static_cast<int>(i) + 1;
+    if (!raw.empty() && raw[0] == '[') global = false;
+    if (global && StartsWith(ascii::Lower(raw), "#taskvar ") &&
+        raw.find_first_of(" \t/", 9) != std::string::npos)
+      log.Add(line, true, "the task variable's name is everything after \"#taskvar \", blanks and comments "
+                          "included: no statement can name '" + raw.substr(9) + "'");
+    std::string trimmed = cfg::Trim(raw);
+    if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']' && !ascii::EqualNoCase(raw, trimmed))
+      log.Add(line, true, "a header must stand alone on its line (no blanks or comment): function '" +
+                              trimmed.substr(1, trimmed.size() - 2) + "' gets none of the lines below it");
+  }
+}
+
+bool Check(TScript& script, const ConfigFile& file, std::string_view path, std::vector<Diagnostic>& out) {
+  std::size_t first = out.size();
+  CheckLog log(out);
+  CheckLog* previousLog = g_checkLog;
+  g_checkLog = &log;
+  report::Sink previousSink = report::SetSink(&CollectReport);
+  Load(script, file, path, &log);
+  report::SetSink(previousSink);
+  g_checkLog = previousLog;
+  WarnAboutLayout(file, log);
+  for (const auto& [line, name] : log.calledFunctions)
+    if (!script.FindFunction(name))
+      log.Add(line, true,
+              "no function '" + name + "' in this script: the call will find nothing to run" +
+                  (name.empty() || (name[0] != ' ' && name[0] != '\t') ? ""
+                                                                      : " (the blank after the comma is part of the name)"));
+  // In line order, each finding once (two sections of one name compile the same lines).
+  auto mine = out.begin() + static_cast<std::ptrdiff_t>(first);
+  std::stable_sort(mine, out.end(), [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  std::set<std::tuple<int, bool, std::string>> seen;
+  out.erase(std::remove_if(mine, out.end(),
+                           [&](const Diagnostic& d) { return !seen.emplace(d.line, d.warning, d.text).second; }),
+            out.end());
+  return std::none_of(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                      [](const Diagnostic& d) { return !d.warning; });
 }
 
 }  // namespace
@@ -378,6 +519,19 @@ bool LoadScriptText(TScript& script, const std::vector<std::string>& lines, std:
   file.path = path;
   file.lines = lines;
   return Load(script, file, path);
+}
+
+bool CheckScriptFile(TScript& script, std::string_view path, std::vector<Diagnostic>& out) {
+  ConfigFile file = cfg::OpenDataFile(path);
+  return Check(script, file, path, out);
+}
+
+bool CheckScriptText(TScript& script, const std::vector<std::string>& lines, std::string_view path,
+                     std::vector<Diagnostic>& out) {
+  ConfigFile file;
+  file.path = path;
+  file.lines = lines;
+  return Check(script, file, path, out);
 }
 
 }  // namespace script

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "shell/paths.h"
 #include "data/config_file.h"
-#include "platform/dialog.h"
-#include "platform/fs.h"
-#include "platform/text.h"
 #include "script/api_handlers.h"
 #include "script/api_register.h"
 #include "script/compiler.h"
@@ -65,10 +60,6 @@ constexpr script_api::CommandHandlerEntry kFrameCommands[] = {
     {"Frame.QuitGame", &FrameQuitGame},
 };
 
-bool IsScriptFile(const std::filesystem::path& p) {
-  return ascii::EqualNoCase(p.extension().string(), ".script");
-}
-
 }  // namespace
 
 void LoadRecordFile(std::string_view path) { g_record.Load(path); }
@@ -102,37 +93,6 @@ void SetQuitHook(QuitHook hook) { g_quit = hook; }
 TScript& MainScript() { return g_mainScript; }
 TScriptTask& MainTask() { return g_mainTask; }
 CRecordFile& RecordFile() { return g_record; }
-
-int CheckScripts(std::string_view root, std::FILE* out) {
-  namespace fs = std::filesystem;
-  platform::SetDialogMode(platform::DialogMode::Stderr);
-  paths::SetGameRoot(root);
-  LoadRecordFile();
-  RegisterApi();
-
-  std::vector<std::string> files{paths::Resolve("$\\Global\\GameMain.script")};
-  fs::path mainNative = platform::NativePath(files[0]);
-  std::vector<fs::path> found;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(platform::NativePath(root), ec), end; !ec && it != end; it.increment(ec))
-    if (std::error_code e2; it->is_regular_file(e2) && IsScriptFile(it->path()) && !fs::equivalent(it->path(), mainNative, e2))
-      found.push_back(it->path());
-  std::sort(found.begin(), found.end());
-  for (const fs::path& p : found) files.push_back(platform::Utf8ToGbk(p.string()));
-
-  int failed = 0;
-  for (const std::string& file : files) {
-    TScript script;
-    script.name = paths::FilePart(file);
-    if (script::LoadScriptFile(script, file, true)) continue;
-    ++failed;
-    std::string text = script.loadError.empty() ? "cannot read " + file : script.loadError;
-    std::fprintf(out, "%s\n", platform::GbkToUtf8(text).c_str());
-  }
-  std::fprintf(out, "%zu script(s) checked, %d failed\n", files.size(), failed);
-  std::fflush(out);
-  return failed;
-}
 
 }  // namespace script_host
 

@@ -37,9 +37,11 @@ TScript& MainScript();
 TScriptTask& MainTask();
 CRecordFile& RecordFile();
 
-// Compiles "$\Global\GameMain.script" and every ".script" file below root (the game
-// root is set to root; boxes go to standard error). Writes each load error to out in
-// UTF-8 and returns the number of scripts that failed to load.
+// The game maker's compiler: compiles "$\Global\GameMain.script" and every ".script"
+// file below root (the game root is set to root) and writes to out, in UTF-8, one line
+// "file:line: error: text -- explanation" per error and "file:line: warning: text" per
+// warning, files relative to root with '/', then a summary. A file or folder that
+// cannot be read is an error. Returns the number of failed files and folders.
 int CheckScripts(std::string_view root, std::FILE* out = stdout);
 
 }  // namespace script_host

@@ -9,6 +9,7 @@ namespace {
 
 TEST(Headless, MissingSettingsIsReportedOnTheLinkAndTheGameRunsOn) {
   TempRoot root;
+  root.Write("Global/GameMain.script", "[OnStart]\n");
   GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "100"});
   EXPECT_EQ(run.exitCode, 0) << run.stderrText;
   ASSERT_FALSE(run.messages.empty());
@@ -19,6 +20,27 @@ TEST(Headless, DemoRootRunsQuicklyAndQuietly) {
   GameRun run = RunOrvane({"--root", std::string(getenv("ORVANE_SOURCE_DIR")) + "/game", "--headless", "--steps", "100"});
   EXPECT_EQ(run.exitCode, 0) << run.stderrText;
   for (const auto& m : run.Utf8()) EXPECT_EQ(m.find("文件读取失败"), std::string::npos) << m;
+}
+
+// Headless nobody would see that nothing runs: a main script that does not load ends
+// the run with its report on standard error and a failure code.
+TEST(Headless, MainScriptThatFailsToLoadEndsTheRun) {
+  struct Case {
+    const char* what;
+    const char* script;  // nullptr: no GameMain.script at all
+    const char* report;  // UTF-8, on standard error
+  } cases[] = {
+      {"missing", nullptr, "文件读取失败:GameMain.script"},
+      {"broken", "[OnStart]\nif(1)\n", "Cant find End for If at line:0"},
+  };
+  for (const Case& k : cases) {
+    TempRoot root;
+    if (k.script) root.Write("Global/GameMain.script", k.script);
+    GameRun run = RunOrvane({"--root", root.Path(), "--headless"}, {}, 20000);
+    EXPECT_EQ(run.exitCode, 1) << k.what;
+    EXPECT_NE(run.stderrText.find(k.report), std::string::npos) << k.what << ": " << run.stderrText;
+    EXPECT_NE(run.stderrText.find("GameMain.script did not load"), std::string::npos) << k.what;
+  }
 }
 
 TEST(Headless, BadOptionsFailWithUsage) {
@@ -46,9 +68,11 @@ TEST(Windowed, DemoDrawsAtTheSettingsSizeAndWritesTheLastFrame) {
 
 TEST(Headless, ScreenshotIsTheNullDevicesBlankFrameAndAFailedWriteFails) {
   TempRoot root;
+  root.Write("Global/GameMain.script", "[OnStart]\n");
   GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "3", "--screenshot", root.Path() + "/s.png"});
   EXPECT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(PngSize(root.Read("s.png")), std::make_pair(640, 480));
+  EXPECT_NE(run.stderrText.find("--headless draws nothing"), std::string::npos) << run.stderrText;
   run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "3", "--screenshot", root.Path() + "/no/dir/s.png"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.stderrText.find("cannot write the screenshot"), std::string::npos);

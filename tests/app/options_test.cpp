@@ -21,8 +21,19 @@ TEST(Options, Parsing) {
   EXPECT_EQ(o.steps, 100);
   EXPECT_EQ(o.screenshot, "a.png");
 
+  Options api;
+  ASSERT_TRUE(Parse({"--list-api", "Camera."}, api, err));
+  EXPECT_TRUE(api.listApi);
+  EXPECT_EQ(api.apiPrefix, "Camera.");
+  Options all;
+  ASSERT_TRUE(Parse({"--list-api", "--no-dialogs"}, all, err));  // the prefix is optional
+  EXPECT_TRUE(all.listApi && all.apiPrefix.empty() && all.noDialogs);
+  Options made;
+  ASSERT_TRUE(Parse({"--new", "MyGame"}, made, err));
+  EXPECT_EQ(made.newRoot, "MyGame");
+
   for (std::vector<const char*> bad : {std::vector<const char*>{"--steps"}, {"--steps", "-1"}, {"--steps", "x"},
-                                       {"--bogus"}, {"--root"}}) {
+                                       {"--bogus"}, {"--root"}, {"--new"}}) {
     Options b;
     EXPECT_FALSE(Parse(bad, b, err)) << bad[0];
     EXPECT_FALSE(err.empty());

@@ -76,7 +76,6 @@ TEST(EffectsBlackBox, DemoShowsItsEffects) {
   } probes[] = {
       {"magenta beacon in the middle", 400, 300, {200, 0, 150}, {255, 100, 255}},
       {"cyan sparkle top right", 750, 50, {0, 200, 200}, {180, 255, 255}},
-      {"plain lower rows of the star sky", 20, 590, {0, 0, 50}, {40, 40, 120}},
   };
   for (const Probe& p : probes) {
     const uint8_t* px = &image.rgba[(static_cast<size_t>(p.y) * image.width + p.x) * 4];

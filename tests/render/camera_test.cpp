@@ -219,3 +219,51 @@ TEST(Camera, AtRestDrawsNoRandomNumbers) {
   }
   script::ResetRand();
 }
+
+// The view is built with the up vector of its own direction: wherever the camera goes,
+// at once or step by step, the look-at point is the centre of the screen and a point
+// straight above it is straight above the centre.
+TEST(Camera, StaysLevelWhileMoving) {
+  struct Case {
+    const char* what;
+    float eyeMove[8];   // Camera.ChangePosition arguments
+    float lookMove[8];  // Camera.ChangeLookAt arguments (mode 7: unchanged)
+    int steps;
+  } cases[] = {
+      {"jump sideways at once", {0, 400, 100, -80, 0, 0, 0, 0}, {7}, 1},
+      {"jump over 0 frames", {1, 200, 100, -80, 0, 0, 0, 0}, {7}, 3},
+      {"linear move of 20 steps", {1, 400, 100, -80, 20, 0, 0, 0}, {7}, 22},
+      {"chase", {2, -300, 60, 100, 30, 0.2f, 1e10f, 1e10f}, {7}, 40},
+      {"eye and look-at together", {1, 150, 120, -60, 20, 0, 0, 0}, {1, 80, 0, 40, 15, 0, 0, 0}, 22},
+  };
+  for (const Case& k : cases) {
+    CCamera c = Built();
+    render_cmd::CameraChangePosition(c, k.eyeMove);
+    if (k.lookMove[0] != 7) render_cmd::CameraChangeLookAt(c, k.lookMove);
+    for (int step = 0; step <= k.steps; ++step) {
+      const Vector3 at = c.lookAt.current;
+      Vector2 centre = c.MapToScreen(at);
+      Vector2 above = c.MapToScreen(at + Vector3{0, 10, 0});
+      EXPECT_NEAR(centre.x, 320, 1e-2) << k.what << ", step " << step;
+      EXPECT_NEAR(centre.y, 240, 1e-2) << k.what << ", step " << step;
+      EXPECT_NEAR(above.x, 320, 1e-2) << k.what << ", step " << step;
+      EXPECT_LT(above.y, 240) << k.what << ", step " << step;
+      c.Step();
+    }
+  }
+}
+
+// A rolled camera shows exactly its roll: the screen direction of world "up" turns by the
+// roll angle, whatever moved before.
+TEST(Camera, RollIsTheOnlyTilt) {
+  CCamera c = Built();
+  const float jump[] = {1, 300, 100, -80, 0, 0, 0, 0};
+  render_cmd::CameraChangePosition(c, jump);
+  const float roll[] = {0, 0.5f, 0, 0, 0, 0};
+  render_cmd::CameraChangeRollAngle(c, roll);
+  const Vector3 at = c.lookAt.current;
+  Vector2 centre = c.MapToScreen(at);
+  Vector2 above = c.MapToScreen(at + Vector3{0, 10, 0});
+  float tilt = std::atan2(above.x - centre.x, centre.y - above.y);
+  EXPECT_NEAR(std::fabs(tilt), 0.5f, 0.02f);
+}

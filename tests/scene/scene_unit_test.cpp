@@ -17,6 +17,8 @@
 #include "shell/report.h"
 #include "render/script_api.h"
 #include "world/binding.h"
+#include "scenefx/script_api.h"
+#include "terrain/script_api.h"
 #include "world/script_api.h"
 
 namespace {
@@ -89,6 +91,30 @@ TEST_F(SceneDriven, StopLeavesTheSceneIdleAndCommandsGoNowhere) {
   EXPECT_TRUE(g_links.empty());
 }
 
+TEST_F(SceneDriven, StopClearsTheTerrainButKeepsTheTextBoxAndShadows) {
+  CHeightTerrain& t = g_scene.terrain;
+  t.blocks.params = {100, 1, 100, 1, 1};
+  t.blocks.Add("A").grid = {2, 2, {0, 0, 0, 0}};
+  ASSERT_EQ(t.order.Parse({"A"}, t.blocks).stop, TerrainOrder::Stop::None);
+  t.Start();
+  g_scene.textBoxes.life = 100;
+  g_scene.textBoxes.Add("line", {1, 1, 1, 1});
+  g_scene.shadow.enabled = true;
+  g_scene.Update();  // the strip fills the scene camera's view
+  EXPECT_FALSE(t.tiles.Empty());
+  EXPECT_FLOAT_EQ(t.GetHeightAtPoint(0, 0), 0.0f);
+  g_scene.Stop();
+  EXPECT_FALSE(t.started);
+  EXPECT_TRUE(t.tiles.Empty());
+  EXPECT_FALSE(t.blocks.Empty());  // loaded blocks stay until the next load
+  EXPECT_EQ(g_scene.textBoxes.lines.size(), 1u);
+  EXPECT_TRUE(g_scene.shadow.enabled);
+  g_scene.Release();  // at exit the blocks go as well
+  EXPECT_TRUE(t.blocks.Empty());
+  g_scene.textBoxes.Clear();
+  g_scene.shadow.enabled = false;
+}
+
 TEST_F(SceneDriven, ReleaseAtShutdownStopsTheSceneAndMayRepeat) {
   Start("[OnStart]\nwait(100)\n");
   g_scene.Update();
@@ -106,7 +132,7 @@ TEST_F(SceneDriven, ConstructionDefaults) {
   EXPECT_GE(g_scene.selectedFormations.capacity(), 1024u);
   EXPECT_EQ(g_scene.sky.scale, 1.0f);
   EXPECT_FALSE(g_scene.sky.enabled);
-  EXPECT_FALSE(g_scene.shadowEnabled);
+  EXPECT_FALSE(g_scene.shadow.enabled);
 }
 
 TEST_F(SceneDriven, OneFunctionBindsWhatSubsystemsDoNotOwn) {
@@ -115,7 +141,11 @@ TEST_F(SceneDriven, OneFunctionBindsWhatSubsystemsDoNotOwn) {
   EXPECT_EQ(world::Bound().player, &g_frame.player);
   EXPECT_EQ(render::Bound().camera, &g_scene.camera);
   EXPECT_EQ(render::Bound().fog, &g_scene.fog);
+  EXPECT_EQ(terrain::Bound().terrain, &g_scene.terrain);
+  EXPECT_EQ(scenefx::Bound().textBox, &g_scene.textBoxes);
+  EXPECT_EQ(scenefx::Bound().shadow, &g_scene.shadow);
   UnbindSubsystems();
+  EXPECT_EQ(terrain::Bound().terrain, nullptr);
   EXPECT_EQ(world::Bound().border, nullptr);
   EXPECT_EQ(render::Bound().camera, nullptr);
 }

@@ -123,7 +123,7 @@ TEST_P(LoadError, ReachesTheLinkWithItsLayout) {
   const LoadErrorCase& c = GetParam();
   Root r(std::string("[OnStart]\n") + c.function + "\n[Later]\nReportMsg(\"never\")\n");
   GameRun run = r.Run(2);
-  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.exitCode, 1) << run.stderrText;  // headless, a main script that fails to load ends the run
   Messages expected = c.reportsBefore;
   expected.push_back(r.FileLine() + c.error);
   EXPECT_EQ(run.Utf8(), expected);
@@ -227,11 +227,9 @@ TEST(Check, ListsTheErrorOfEveryBrokenScriptAndFails) {
   r.root.Write("Units/Worse.SCRIPT", "[OnHit]\nx := \n[OnDestroy]\n\xcb\xb5\xc3\xf7\n");  // 说明 in GBK
   GameRun run = RunOrvane({"--check", "--root", r.root.Path()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.stdoutText.find("[File]=" + r.root.Path() + "/Scenes/bad.script\n[script]=OnStart:\n"
-                                "Cant find End for If at line:0\n"),
-            std::string::npos)
+  EXPECT_NE(run.stdoutText.find("Scenes/bad.script:2: error: Cant find End for If at line:0 -- "), std::string::npos)
       << run.stdoutText;
-  EXPECT_NE(run.stdoutText.find("[script]=OnDestroy:\n[Instruction Line]=0:\n 说明\n说明:Unknow Command\n"),
+  EXPECT_NE(run.stdoutText.find("Units/Worse.SCRIPT:4: error: 说明:Unknow Command -- unknown command"),
             std::string::npos)
       << run.stdoutText;
   EXPECT_NE(run.stdoutText.find("4 script(s) checked, 2 failed"), std::string::npos) << run.stdoutText;

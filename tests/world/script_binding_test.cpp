@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "script/api_register.h"
-#include "script/compiler.h"
 #include "script/expr/variables.h"
-#include "script/task.h"
+#include "support/script_api_run.h"
 #include "motion/position_record.h"
 #include "world/binding.h"
 #include "world/player_resources.h"
@@ -31,16 +30,7 @@ class Api : public testing::Environment {
 };
 [[maybe_unused]] auto* const g_env = testing::AddGlobalTestEnvironment(new Api);
 
-// Runs the lines as OnStart for one tick.
-void RunScript(std::vector<std::string> lines) {
-  lines.insert(lines.begin(), "[OnStart]");
-  TScript script;
-  ASSERT_TRUE(script::LoadScriptText(script, lines, "t.script")) << script.loadError;
-  TScriptTask task;
-  task.Bind(&script);
-  task.RaiseEvent(kOnStart, "OnStart");
-  task.Tick();
-}
+using api_run::RunScript;
 
 float Result(int i) { return expr::results[i]; }
 

@@ -1,0 +1,71 @@
+#include "terrain/tile_set_data.h"
+
+#include "platform/ascii.h"
+#include "shell/report.h"
+
+void CTerrainTileSetData::Load(std::string_view heightFile, std::string_view textureFile, const TileSetParams& p,
+                               gfx::Device* device) {
+  Release();
+  params = p;
+  radius = p.BoundingRadius();
+  texture.fileName = std::string(textureFile);
+  texture.Load(device);  // reports its own failure
+  LoadHeightGrid(heightFile, grid);
+  BuildMesh(device);
+}
+
+void CTerrainTileSetData::BuildMesh(gfx::Device* device) {
+  BlockMesh mesh;
+  switch (BuildBlockMesh(grid, params, mesh)) {
+    case MeshResult::NoGrid: report::ObjectMessage(kClassName, "HeightMap buffer Fail to be Created"); return;
+    case MeshResult::BadResolution: report::ObjectMessage(kClassName, "Vertex buffer Fail to be Created"); return;
+    case MeshResult::TooManyVertices: report::ObjectMessage(kClassName, "Index Buffer failed to be Created"); return;
+    case MeshResult::Built: break;
+  }
+  if (!device) return;  // no device, nothing to draw with: the grid still answers heights
+  device_ = device;
+  vertexBuffer = device->CreateVertexBuffer(mesh.vertices.size() * sizeof(gfx::VertexPNT), false, mesh.vertices.data());
+  if (!vertexBuffer) {
+    report::ObjectMessage(kClassName, "Vertex buffer Fail to be Created");
+    return;
+  }
+  indexBuffer = device->CreateIndexBuffer(mesh.indices.size(), false, mesh.indices.data());
+  if (!indexBuffer) {
+    device->DestroyBuffer(vertexBuffer);
+    vertexBuffer = {};
+    report::ObjectMessage(kClassName, "Index Buffer failed to be Created");
+    return;
+  }
+  vertexCount = int(mesh.vertices.size());
+  triangleCount = int(mesh.indices.size() / 3);
+}
+
+void CTerrainTileSetData::Release() {
+  if (device_) {
+    if (vertexBuffer) device_->DestroyBuffer(vertexBuffer);
+    if (indexBuffer) device_->DestroyBuffer(indexBuffer);
+  }
+  vertexBuffer = indexBuffer = {};
+  vertexCount = triangleCount = 0;
+  device_ = nullptr;
+  texture.Release();
+}
+
+void CTerrainTileSetData::Draw(gfx::Device& device) const {
+  if (!Drawable()) return;
+  device.SetTexture(0, texture.texture);
+  device.DrawIndexed(gfx::Primitive::TriangleList, gfx::Layout::PNT, vertexBuffer, indexBuffer, vertexCount, 0,
+                     triangleCount);
+}
+
+CTerrainTileSetData* HeightBlockManager::Find(std::string_view name) const {
+  for (const auto& b : blocks)
+    if (ascii::EqualNoCase(b->name, name)) return b.get();
+  return nullptr;
+}
+
+CTerrainTileSetData& HeightBlockManager::Add(std::string_view name) {
+  blocks.push_back(std::make_unique<CTerrainTileSetData>());
+  blocks.back()->name = std::string(name);
+  return *blocks.back();
+}

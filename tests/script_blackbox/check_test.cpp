@@ -1,0 +1,149 @@
+// orvane --check as the game maker sees it: one line per finding, "file:line: ...",
+// each once, on standard output only, and an exit code that says whether all is well.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/game_run.h"
+#include "support/temp_root.h"
+
+namespace {
+
+// A root with every start-up file, so nothing but the scripts can be reported.
+struct CheckRoot {
+  CheckRoot() {
+    root.Write("Global/Settings.txt", "Resolution=640*480\nfullscreen=0\nshadow=0\ndeadzone=0.1\n");
+    root.Write("Global/Definitions.txt", "[defs]\nLives=3\n");
+    root.Write("Global/GlobalFonts.txt", "// none\n");
+    root.Write("Global/ExtraGlobalVariables.dat", "[game]\nBonus\n");
+    root.Write("Global/Record.dat", "[data]\nStage=1\n");
+  }
+  GameRun Check() const { return RunOrvane({"--check", "--root", root.Path()}); }
+  TempRoot root;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+struct CheckCase {
+  const char* name;
+  const char* script;  // Global/GameMain.script
+  int exitCode;
+  std::vector<std::string> lines;  // every line of standard output but the summary
+};
+
+class CheckTable : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckTable, PrintsEachFindingOnceWithItsFileLine) {
+  const CheckCase& c = GetParam();
+  CheckRoot r;
+  r.root.Write("Global/GameMain.script", c.script);
+  GameRun run = r.Check();
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.stdoutText;
+  std::vector<std::string> out = Lines(run.stdoutText);
+  ASSERT_FALSE(out.empty());
+  out.pop_back();  // the summary
+  EXPECT_EQ(out, c.lines);
+  EXPECT_EQ(run.stderrText, "");
+}
+
+const CheckCase kCases[] = {
+    {"clean", "[OnStart]\nx := 1\nReportMsg(x)\n", 0, {}},
+    {"typo counted from the file's first line, blank and comment lines included",
+     "#taskvar t\n[OnStart]\n\nx := 1\n// a comment\n\n\n\n\n\n\nx = 2\n", 1,
+     {"Global/GameMain.script:12: error: x = 2:Unknow Command -- unknown command; did you mean `:=`? "
+      "(assignments are written `name := value`)"}},
+    {"every error of the file, in every function",
+     "[OnStart]\nif (1)\nend\nCamera.ChangePositon(1)\n[OnCommand]\nn := n + 1\ngoto away\n", 1,
+     {"Global/GameMain.script:2: error: Expression Error -- expression error: write the condition directly after "
+      "the keyword, as `if(x > 1)`",
+      "Global/GameMain.script:4: error: Camera.ChangePositon(1):Unknow Command -- unknown command; did you mean "
+      "`Camera.ChangePosition`?",
+      "Global/GameMain.script:6: error: undefined token:n -- not a variable, constant, value function, or local "
+      "variable assigned on an earlier line",
+      "Global/GameMain.script:6: error: 表达式词法分析出错: n + 1 -- expression syntax error: a name or symbol in it "
+      "is not known here",
+      "Global/GameMain.script:7: error: Goto Label: away is not Defined -- no label of that name in this function "
+      "(labels are written `->name` and match letter case)"}},
+    {"blocks", "[OnStart]\nelse\nbreak\nwhile(1)\n", 1,
+     {"Global/GameMain.script:2: error: This 'Else' has no Corresponding 'If/elseif',script line:0 -- 'else' with "
+      "no open 'if' or 'elseif' before it; the engine's number counts statements of the function from 0",
+      "Global/GameMain.script:3: error: This 'break' has no Corresponding 'While',script line:1 -- 'break' outside "
+      "a 'while' loop; the engine's number counts statements of the function from 0",
+      "Global/GameMain.script:4: error: If or While and endif does not correspond at 2 -- this block is not closed "
+      "by an 'end' before the function ends; the engine's number counts statements of the function from 0"}},
+    {"warnings only: the script still loads",
+     "[OnStart]\nCamera.ChangePosition(1,0,50,-80)\nrecord.Stage := 2\nrecord.Lost := 1\n"
+     "StartThread(a,Missing)\nStartThread(b,OnStart)\nGUI.ControlChangeText(t,\"x\")\n", 0,
+     {"Global/GameMain.script:2: warning: 'Camera.ChangePosition' takes 8 arguments, this call gives 4: the "
+      "missing ones keep the values of the previous call",
+      "Global/GameMain.script:4: warning: 'record.lost' is not in the record file: it becomes a local variable and "
+      "is never saved",
+      "Global/GameMain.script:5: warning: no function 'Missing' in this script: the call will find nothing to run"}},
+    {"layout that loads but not as it reads", "#taskvar score  // points\n[OnStart] // starts\nx := 1\n[Other]\n", 0,
+     {"Global/GameMain.script:1: warning: the task variable's name is everything after \"#taskvar \", blanks and "
+      "comments included: no statement can name 'score  // points'",
+      "Global/GameMain.script:2: warning: a header must stand alone on its line (no blanks or comment): function "
+      "'OnStart' gets none of the lines below it"}},
+    {"text arguments and commas", "[OnStart]\nGUI.ControlChangeText(t, \"x\")\nGUI.ControlChangeText(t,\"a,b\")\n", 1,
+     {"Global/GameMain.script:2: warning: argument 2 has a blank before its quote: the blank and the quotes become "
+      "part of the text; write the text right after the comma",
+      "Global/GameMain.script:3: warning: 'GUI.ControlChangeText' takes 2 arguments, this call gives 3",
+      "Global/GameMain.script:3: warning: argument 2 opens a quote that a comma cuts: quotes do not protect commas, "
+      "so the text is split into several arguments",
+      "Global/GameMain.script:3: error: undefined token:b -- not a variable, constant, value function, or local "
+      "variable assigned on an earlier line",
+      "Global/GameMain.script:3: error: 表达式词法分析出错: b\" -- expression syntax error: a name or symbol in it "
+      "is not known here"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Check, CheckTable, testing::ValuesIn(kCases), [](const auto& info) {
+  std::string n;
+  for (char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return n;
+});
+
+// Whatever cannot be read is a failure with its path, never "0 failed".
+TEST(CheckUnreadable, FilesAndFoldersThatCannotBeReadFail) {
+  CheckRoot r;
+  r.root.Write("Global/GameMain.script/inner.txt", "a folder where the main script should be\n");
+  r.root.Write("Scenes/ok.script", "[OnStart]\n");
+  ASSERT_EQ(symlink("nowhere.script", (r.root.Path() + "/Scenes/dangling.script").c_str()), 0);
+  GameRun run = r.Check();
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.stdoutText.find("Global/GameMain.script: error: 文件读取失败 -- file cannot be read: it is a folder"),
+            std::string::npos)
+      << run.stdoutText;
+  EXPECT_NE(run.stdoutText.find("Scenes/dangling.script: error: 文件读取失败 -- file cannot be read: it does not exist"),
+            std::string::npos)
+      << run.stdoutText;
+  EXPECT_NE(run.stdoutText.find("3 script(s) checked, 2 failed"), std::string::npos) << run.stdoutText;
+}
+
+TEST(CheckUnreadable, PermissionDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  CheckRoot r;
+  r.root.Write("Global/GameMain.script", "[OnStart]\n");
+  r.root.Write("Scenes/locked.script", "[OnStart]\n");
+  r.root.Write("Closed/a.script", "[OnStart]\n");
+  chmod((r.root.Path() + "/Scenes/locked.script").c_str(), 0);
+  chmod((r.root.Path() + "/Closed").c_str(), 0);
+  GameRun run = r.Check();
+  chmod((r.root.Path() + "/Closed").c_str(), 0755);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.stdoutText.find("Scenes/locked.script: error: 文件读取失败 -- file cannot be read: "), std::string::npos)
+      << run.stdoutText;
+  EXPECT_NE(run.stdoutText.find("Closed: error: 文件读取失败 -- folder cannot be read: "), std::string::npos)
+      << run.stdoutText;
+}
+
+}  // namespace
