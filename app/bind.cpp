@@ -6,6 +6,7 @@
 #include "audio/sound_system.h"
 #include "gui/ui_layer.h"
 #include "input/input_device.h"
+#include "effects/binding.h"
 #include "render/script_api.h"
 #include "scenefx/script_api.h"
 #include "terrain/script_api.h"
@@ -19,6 +20,8 @@ void BindSubsystems(Frame& frame, Scene& scene) {
   model::Bind({.camera = &scene.camera, .lights = &scene.lights});
   scenefx::BindSky({.sky = &scene.sky, .types = &scene.object3DData, .camera = &scene.camera});
   world::Bind({.border = &scene.border, .player = &frame.player});
+  effects::Bind({.animations = &scene.animations, .globalAnimations = &frame.globalAnimations,
+                 .overlays = &scene.overlays});
   terrain::Bind({.terrain = &scene.terrain});
   scenefx::Bind({.textBox = &scene.textBoxes, .shadow = &scene.shadow});
   input::Bind({.device = &frame.input});
@@ -36,6 +39,7 @@ void UnbindSubsystems() {
   model::Bind({});
   scenefx::BindSky({});
   world::Bind({});
+  effects::Bind({});
   terrain::Bind({});
   scenefx::Bind({});
   input::Bind({});

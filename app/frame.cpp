@@ -19,6 +19,8 @@ void Frame::Shutdown() {
 void RequestQuit() { g_frame.quitRequested = true; }
 
 void Frame::ReleaseRenderer() {
+  // What was made on the device goes before it.
+  globalAnimations.Release();
   g_pD3DRenderer = nullptr;
   renderer.reset();
 }

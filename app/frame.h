@@ -6,12 +6,13 @@
 //   window, renderer      the shell's window (none when headless) and the renderer
 //   input                 keyboard, joystick and key filters
 //   paused, quitRequested the Pause key's global pause and the posted quit message
+//   globalAnimations      the global 2D animations (GAnim2D, effects/animation.h): drawn
+//                         after the global UI, kept across scenes
 //   player                the player's resource stocks (world/player_resources.h)
 // Process-wide state that lives with its subsystem, not here:
 //   CommandArgs           script::commandArgs (script/task.h)
 //   extra global variables, global input table, record file, global script and its
 //                         main task: script_host (script/host.h)
-//   global 2D animations  effects, once they land
 // The debug link is the shell's (shell/report.h). The sound system is a global of its
 // own (g_sound, constructed after the Scene and shut down first).
 #pragma once
@@ -20,6 +21,7 @@
 #include "audio/sound_system.h"
 #include "gui/ui_layer.h"
 #include "input/input_device.h"
+#include "effects/animation.h"
 #include "platform/window.h"
 #include "render/renderer.h"
 #include "world/player_resources.h"
@@ -41,6 +43,7 @@ struct Frame {
   input::InputDevice input;                  // keyboard, joystick, key filters
   bool paused = false;                       // the Pause key's global pause
   bool quitRequested = false;                // the quit message has been posted
+  effects::CAnimationSet globalAnimations;   // released with the renderer, before its device
   PlayerResources player;                    // whole run; only scripts change it
 };
 

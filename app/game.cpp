@@ -24,6 +24,7 @@
 #include "render/renderer.h"
 #include "model/script_api.h"
 #include "render/script_api.h"
+#include "effects/script_api.h"
 #include "scenefx/script_api.h"
 #include "scenefx/sky_api.h"
 #include "script/host.h"
@@ -58,7 +59,7 @@ struct GameHooks final : LoopHooks {
     script_host::TickMainTask();
     g_frame.gui.Step();
     g_scene.Update();  // steps the scene camera once, unless the scene's logic is paused
-    // global 2D animation list               -> effects
+    g_frame.globalAnimations.Step();
     if (g_pD3DRenderer) g_pD3DRenderer->StepBackground();
   }
   void Render() override {
@@ -124,6 +125,7 @@ void ProvideScriptApi() {
   script_api::Provide(audio::ScriptApi());
   script_api::Provide(gui::ScriptApi());
   script_api::Provide(selection::ScriptApi());
+  script_api::Provide(effects::ScriptApi());
 }
 
 int RunGame(const Options& o) {

@@ -43,5 +43,4 @@ void GamePasses::SceneUI() { g_scene.sui.Draw(); }
 void GamePasses::SelectionBox() { g_scene.selectionBox.Draw(); }
 void GamePasses::TextBoxes() { g_scene.textBoxes.Draw(); }
 void GamePasses::GlobalUI() { g_frame.gui.Draw(); }
-// The Frame's global animation list draws here once it lands.
-void GamePasses::GlobalAnimations() {}
+void GamePasses::GlobalAnimations() { g_frame.globalAnimations.DrawScreen(); }

@@ -7,6 +7,11 @@
 
 Scene::Scene() {
   selectedFormations.reserve(selection::kMaxSelected);
+  animations.camera = &camera;
+  stripes.camera = &camera;
+  billboards.camera = &camera;
+  billboards.animations = &animations;
+  billboards.stripes = &stripes;
   task.enabled = false;
 }
 

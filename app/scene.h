@@ -13,6 +13,10 @@
 #include "app/scene_member.h"
 #include "gui/ui_layer.h"
 #include "selection/selection_box.h"
+#include "effects/animation.h"
+#include "effects/billboards.h"
+#include "effects/overlays.h"
+#include "effects/stripes.h"
 #include "render/camera.h"
 #include "render/fog.h"
 #include "scenefx/shadow.h"
@@ -34,14 +38,14 @@ struct Scene {
 
   // 1-10: loaded data and per-scene managers.
   CObject3DData object3DData;                               // model types from list files
-  PendingMember billboards{"billboard groups"};            // data and instances
+  effects::CBillboardSet billboards;                       // groups and types; instances live in their owners
   PendingMember featureData{"feature data"};
   PendingMember unitData{"unit and formation data"};
   PendingMember weaponData{"weapon data"};
-  PendingMember animations{"scene 2D animations"};         // with its viewport-filter flag
+  effects::CAnimationSet animations;                       // with its viewport-filter flag
   gui::UILayer sui{"SUI"};                                 // the scene UI layer
-  PendingMember stripes{"stripes"};
-  PendingMember overlays{"overlay effects"};
+  effects::CStripeSet stripes;
+  effects::COverlayManager overlays;
   CHeightTerrain terrain{&camera};  // follows the scene camera declared below
   // 11
   CSky sky;  // enabled and cull flags, its object, scale and position record
@@ -95,6 +99,8 @@ struct Scene {
 
 // Every member keeps the scene-member contract; the loading commands' targets also load.
 static_assert(SceneMember<PendingMember> && LoadsFromDir<PendingMember> && LoadsFromFile<PendingMember>);
+static_assert(LoadsFromDir<effects::CBillboardSet> && LoadsFromDir<effects::CAnimationSet> &&
+              LoadsFromDir<effects::CStripeSet> && LoadsFromFile<effects::COverlayManager>);
 static_assert(LoadsFromFile<decltype(Scene::object3DData)> && SceneMember<decltype(Scene::billboards)> &&
               SceneMember<decltype(Scene::featureData)> && SceneMember<decltype(Scene::unitData)> &&
               SceneMember<decltype(Scene::weaponData)> && SceneMember<decltype(Scene::animations)> &&

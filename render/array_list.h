@@ -74,6 +74,12 @@ class ArrayList {
     for (Block* b = first_.get(); b && left > 0; b = b->next.get())
       for (int i = 0; i < b->used && left > 0; ++i, --left) f(b->items[i]);
   }
+  template <typename F>
+  void ForEach(F&& f) const {
+    int left = count_;
+    for (const Block* b = first_.get(); b && left > 0; b = b->next.get())
+      for (int i = 0; i < b->used && left > 0; ++i, --left) f(std::as_const(b->items[i]));
+  }
 
   std::string ownerName;
   std::string secondName;

@@ -1,0 +1,6 @@
+// Fuzz target: one overlay file file, loaded and then used for a few frames.
+#include "fuzz/effect_fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return effects_fuzz::Run(effects_fuzz::Loader::Overlay, data, size);
+}
