@@ -1,3 +1,4 @@
+// fuzz-deps: orvane_world
 // Formation type files: any bytes, read as one data file.
 #include "fuzz/world_data_fuzz.h"
 #include "world/unit_data.h"

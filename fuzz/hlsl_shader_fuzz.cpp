@@ -1,3 +1,4 @@
+// fuzz-deps: orvane_gfx
 // Shader sources: any bytes as a vertex and as a pixel shader through the HLSL front end
 // and the translation, and through the reader of declared constant values.
 #include <cstddef>

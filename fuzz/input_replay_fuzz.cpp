@@ -1,3 +1,4 @@
+// fuzz-deps: orvane_app
 // Fuzzes the parser of recorded input files (--input).
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// fuzz-deps: orvane_model
 // Mesh files: any bytes as the text of a mesh file. Parts must come out bounded: every
 // index below its part's vertex count, counts matching the arrays.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// fuzz-deps: orvane_model
 // Object list files: any bytes as a list file, next to a small valid mesh, a posture file
 // and a shader pair, loaded as Scene.LoadObject3DFromListFile does (no device), then an
 // instance of every loaded type is created, stepped and switched through its postures.

@@ -1,3 +1,4 @@
+// fuzz-deps: orvane_effects
 // Fuzz target: one overlay file file, loaded and then used for a few frames.
 #include "fuzz/effect_fuzz_support.h"
 

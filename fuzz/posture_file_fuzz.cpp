@@ -1,3 +1,4 @@
+// fuzz-deps: orvane_model
 // Posture files: any bytes as the text of a posture file.
 #include <cstddef>
 #include <cstdint>

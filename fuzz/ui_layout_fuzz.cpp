@@ -1,3 +1,4 @@
+// fuzz-deps: orvane_gui
 // Fuzzes the screen layout loader: the bytes are a layout file in a scratch game root;
 // it is loaded, hovered, clicked and updated. Reports go to standard error.
 #include <unistd.h>

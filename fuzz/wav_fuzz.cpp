@@ -1,3 +1,4 @@
+// fuzz-deps: orvane_audio
 // Fuzzes sound loading: the bytes are a ".wav" file given to the sound list, then
 // played, through SDL's dummy audio driver.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// fuzz-deps: orvane_world
 // Weapon type files: any bytes, read as one data file, then the sub-weapon pass.
 #include "fuzz/world_data_fuzz.h"
 #include "world/weapon_data.h"
