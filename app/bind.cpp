@@ -30,6 +30,7 @@ void BindSubsystems(Frame& frame, Scene& scene) {
   selection::Bind({.box = &scene.selectionBox,
                    .selected = &scene.selectedFormations,
                    .window = frame.window.get(),
+                   .cursor = {},
                    .screenWidth = g_settings.width,
                    .screenHeight = g_settings.height});
 }

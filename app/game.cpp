@@ -12,6 +12,9 @@
 #include "app/scene_commands.h"
 #include "app/settings.h"
 #include "app/window_proc.h"
+#include "platform/keys.h"
+#include "script/random.h"
+#include "selection/selection_box.h"
 #include "audio/script_api.h"
 #include "audio/sound_system.h"
 #include "gui/script_api.h"
@@ -49,13 +52,24 @@ struct HeadlessClock final : LoopClock {
 struct GameHooks final : LoopHooks {
   void PumpMessages() override {
     report::PumpLink();
-    if (!g_frame.window) return;
-    replay.Inject(steps);
     platform::Event e;
-    while (g_frame.window->PollEvent(e)) HandleEvent(e);
+    while (g_frame.window && g_frame.window->PollEvent(e)) {
+      if (!player) {
+        if (e.type == platform::EventType::Activate) g_frame.input.Acquire();
+        else if (e.type == platform::EventType::Deactivate) g_frame.input.Unacquire();
+        else if (auto in = ToInputEvent(e)) Deliver(*in);
+      } else if (e.type == platform::EventType::Quit) {
+        Deliver({input::InputEvent::Quit});  // closing the window still ends a replay
+      }
+    }
+    if (player)
+      for (const input::InputEvent& in : player->TakeEvents(steps)) Deliver(in);
   }
   void LogicStep() override {
+    if (player)
+      if (const input::ReplayStep* s = player->Step(steps)) g_frame.input.Play(s->keys, s->joystick);
     g_frame.input.Poll();
+    if (recorder) recorder->NoteDevices(g_frame.input.KeysDown(), g_frame.input.joystick);
     script_host::TickMainTask();
     g_frame.gui.Step();
     g_scene.Update();  // steps the scene camera once, unless the scene's logic is paused
@@ -64,6 +78,7 @@ struct GameHooks final : LoopHooks {
   }
   void Render() override {
     ++steps;
+    if (recorder) recorder->EndStep();
     if (!g_pD3DRenderer) return;
     g_pD3DRenderer->SetPasses(&passes);
     g_pD3DRenderer->RenderFrame();
@@ -77,9 +92,30 @@ struct GameHooks final : LoopHooks {
   bool Quit() override { return g_frame.quitRequested; }
   bool Paused() override { return g_frame.paused; }
 
+  void Deliver(const input::InputEvent& in) {
+    if (recorder) recorder->NoteEvent(in);
+    DispatchInput(in);
+  }
+  // The selection box's cursor reading while it is dragged.
+  bool Cursor(int& x, int& y, bool& leftDown) {
+    input::CursorSample c;
+    if (player) {
+      if (!player->NextCursor(steps, c)) return false;
+    } else {
+      c.ok = g_frame.window && platform::GlobalCursor(*g_frame.window, x, y, leftDown);
+      if (c.ok) c = {true, leftDown, x, y};
+    }
+    if (recorder) recorder->NoteCursor(c);
+    x = c.x;
+    y = c.y;
+    leftDown = c.leftDown;
+    return c.ok;
+  }
+
   GamePasses passes;
   bool headless = false;
-  InputReplay replay;
+  ReplayPlayer* player = nullptr;      // --replay: input comes from here, not the devices
+  ReplayRecorder* recorder = nullptr;  // --record
   long steps = 0;  // steps run (each ends with one render)
 };
 
@@ -129,6 +165,16 @@ void ProvideScriptApi() {
 }
 
 int RunGame(const Options& o) {
+  // A replay that cannot be played is refused before anything starts.
+  ReplayPlayer player;
+  if (!o.replay.empty()) {
+    std::string error;
+    if (!player.Load(o.replay, error)) {
+      std::fprintf(stderr, "orvane: --replay %s: %s\n", o.replay.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  const bool replaying = !o.replay.empty();
   platform::SetDialogMode(o.noDialogs ? platform::DialogMode::Stderr : platform::DialogMode::Window);
   // The sound system comes up first, so sound works before the window exists; no device
   // (or a headless run) means silence.
@@ -151,8 +197,10 @@ int RunGame(const Options& o) {
   // 7. The debug link.
   report::OpenLink();
   // 8. Input devices: keyboard, joystick, key filter table. Headless runs open no
-  // device and send no joystick message, so they stay reproducible.
-  g_frame.input.Create(!o.headless, g_settings.deadzone);
+  // device and send no joystick message, so they stay reproducible; a replay opens none
+  // and repeats how the joystick opened when it was recorded.
+  if (replaying) g_frame.input.CreateForReplay(player.Played().joystick, g_settings.deadzone);
+  else g_frame.input.Create(!o.headless, g_settings.deadzone);
   // 9. Record file "$\global\Record.dat".
   script_host::LoadRecordFile();
   // 10. Script API, constants, global input table. Subsystem handler tables are handed
@@ -163,6 +211,20 @@ int RunGame(const Options& o) {
   script_host::RegisterApi();
   // 11. Renderer and device, fonts.
   CreateRenderer(o.headless);
+  // Everything a run draws at random comes from the one generator: a replay starts it
+  // where the recorded run started it.
+  if (replaying) script::SetRandState(player.Played().seed);
+  ReplayRecorder recorder;
+  if (!o.record.empty()) recorder.Start(script::RandState(), g_frame.input.opened);
+  GameHooks hooks;
+  hooks.headless = o.headless;
+  hooks.player = replaying ? &player : nullptr;
+  hooks.recorder = o.record.empty() ? nullptr : &recorder;
+  if (replaying || !o.record.empty()) {
+    selection::Binding b = selection::Bound();
+    b.cursor = [&hooks](int& x, int& y, bool& down) { return hooks.Cursor(x, y, down); };
+    selection::Bind(b);
+  }
   // 12. "$\Global\GameMain.script": compile, bind, OnStart, enable.
   bool mainLoaded = script_host::StartMainScript();
 
@@ -176,14 +238,17 @@ int RunGame(const Options& o) {
     RealClock real;
     HeadlessClock virt;
     LoopClock& clock = o.headless ? static_cast<LoopClock&>(virt) : real;
-    GameHooks hooks;
-    hooks.headless = o.headless;
-    if (!o.input.empty()) {
-      std::string error;
-      if (!hooks.replay.Load(o.input, error)) std::fprintf(stderr, "orvane: --input: %s\n", error.c_str());
-    }
     StepClock steps;
-    RunMainLoop(clock, hooks, steps, o.steps);
+    long maxSteps = o.steps;
+    if (replaying && (maxSteps < 0 || maxSteps > player.StepCount())) maxSteps = player.StepCount();
+    RunMainLoop(clock, hooks, steps, maxSteps);
+  }
+  if (!o.record.empty()) {
+    std::string error;
+    if (!recorder.Save(o.record, error)) {
+      std::fprintf(stderr, "orvane: --record: %s\n", error.c_str());
+      exitCode = 1;
+    }
   }
   if (!o.screenshot.empty() && o.headless)
     std::fprintf(stderr, "orvane: --headless draws nothing: the screenshot is the blank frame of the null device\n");

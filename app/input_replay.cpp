@@ -1,63 +1,52 @@
 #include "app/input_replay.h"
 
-#include <sstream>
+void ReplayRecorder::Start(std::uint32_t seed, input::JoystickOpen opened) {
+  replay_ = input::Replay{seed, opened, {}};
+  building_ = input::ReplayStep{};
+  building_.joystick = input::StartJoystick();
+}
 
-#include "platform/fs.h"
-#include "platform/keys.h"
+void ReplayRecorder::NoteDevices(const input::KeyBits& keys, const platform::JoystickReading& joystick) {
+  building_.keys = keys;
+  building_.joystick = joystick;
+}
 
-bool ParseReplay(std::string_view text, std::vector<ReplayEvent>& out, std::string& error) {
-  std::istringstream lines{std::string(text)};
-  std::string line;
-  int number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    std::istringstream in(line);
-    ReplayEvent e;
-    std::string kind;
-    if (!(in >> e.step)) {
-      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank
-      error = "line " + std::to_string(number) + ": " + line;
-      return false;
-    }
-    in >> kind;
-    bool point = true;
-    if (kind == "move") e.kind = ReplayEvent::Move;
-    else if (kind == "ldown") e.kind = ReplayEvent::LeftDown;
-    else if (kind == "lup") e.kind = ReplayEvent::LeftUp;
-    else if (kind == "rdown") e.kind = ReplayEvent::RightDown;
-    else if (kind == "keydown") e.kind = ReplayEvent::KeyDown, point = false;
-    else if (kind == "keyup") e.kind = ReplayEvent::KeyUp, point = false;
-    else kind.clear();
-    bool ok = !kind.empty() && e.step >= 0 && (in >> e.a) && (!point || (in >> e.b));
-    if (!ok) {
-      error = "line " + std::to_string(number) + ": " + line;
-      return false;
-    }
-    out.push_back(e);
+void ReplayRecorder::EndStep() {
+  replay_.steps.push_back(building_);
+  building_.events.clear();
+  building_.cursor.clear();  // keys and joystick carry over to a paused step
+}
+
+bool ReplayRecorder::Save(const std::string& path, std::string& error) const {
+  if (building_.events.empty()) return input::WriteReplayFile(path, replay_, error);
+  input::Replay whole = replay_;
+  whole.steps.push_back(building_);
+  return input::WriteReplayFile(path, whole, error);
+}
+
+bool ReplayPlayer::Load(const std::string& path, std::string& error) {
+  return input::ReadReplayFile(path, replay_, error);
+}
+
+std::vector<input::InputEvent> ReplayPlayer::TakeEvents(long step) {
+  if (step <= eventsTaken_ || step < 0 || step >= StepCount()) return {};
+  eventsTaken_ = step;
+  return replay_.steps[static_cast<std::size_t>(step)].events;
+}
+
+const input::ReplayStep* ReplayPlayer::Step(long step) const {
+  if (step < 0 || step >= StepCount()) return nullptr;
+  return &replay_.steps[static_cast<std::size_t>(step)];
+}
+
+bool ReplayPlayer::NextCursor(long step, input::CursorSample& out) {
+  const input::ReplayStep* s = Step(step);
+  if (!s) return false;
+  if (step != cursorStep_) {
+    cursorStep_ = step;
+    cursorNext_ = 0;
   }
+  if (cursorNext_ >= s->cursor.size()) return false;
+  out = s->cursor[cursorNext_++];
   return true;
-}
-
-bool InputReplay::Load(const std::string& path, std::string& error) {
-  std::string text;
-  if (!platform::ReadWholeFile(path, text)) {
-    error = "cannot read '" + path + "'";
-    return false;
-  }
-  return ParseReplay(text, events_, error);
-}
-
-void InputReplay::Inject(long step) {
-  while (next_ < events_.size() && events_[next_].step <= step) {
-    const ReplayEvent& e = events_[next_++];
-    switch (e.kind) {
-      case ReplayEvent::Move: platform::PushMouseMoveEvent(e.a, e.b); break;
-      case ReplayEvent::LeftDown: platform::PushMouseButtonEvent(1, true, e.a, e.b); break;
-      case ReplayEvent::LeftUp: platform::PushMouseButtonEvent(1, false, e.a, e.b); break;
-      case ReplayEvent::RightDown: platform::PushMouseButtonEvent(3, true, e.a, e.b); break;
-      case ReplayEvent::KeyDown: platform::PushKeyEvent(e.a, true); break;
-      case ReplayEvent::KeyUp: platform::PushKeyEvent(e.a, false); break;
-    }
-  }
 }

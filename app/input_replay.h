@@ -1,32 +1,47 @@
-// Recorded mouse and key events played into the window's queue at given logic steps, so
-// a run with a window can be driven the same way every time (tests, demos).
-//
-// File format, one event per line, '#' starts a comment:
-//   <step> move <x> <y>        mouse moved to client pixel (x, y)
-//   <step> ldown|lup|rdown <x> <y>
-//   <step> keydown|keyup <scancode>   (SDL scancodes: 44 Space, 79..82 arrows)
+// Input replays in the main loop: a recorder that writes down every step's input as the
+// game takes it, and a player that hands the recorded input back instead of the
+// devices (input/replay_file.h holds the file).
 #pragma once
+#include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
-struct ReplayEvent {
-  long step = 0;
-  enum Kind { Move, LeftDown, LeftUp, RightDown, KeyDown, KeyUp } kind = Move;
-  int a = 0, b = 0;  // x, y or the scancode
-};
+#include "input/replay_file.h"
 
-// Parses the text; false with the first bad line's number and text in error.
-bool ParseReplay(std::string_view text, std::vector<ReplayEvent>& out, std::string& error);
-
-class InputReplay {
+class ReplayRecorder {
  public:
-  bool Load(const std::string& path, std::string& error);
-  // Queues every event due at or before step that has not been queued yet.
-  void Inject(long step);
-  bool Empty() const { return events_.empty(); }
+  void Start(std::uint32_t seed, input::JoystickOpen opened);
+  // An event delivered before the step being built.
+  void NoteEvent(const input::InputEvent& e) { building_.events.push_back(e); }
+  // The step's poll.
+  void NoteDevices(const input::KeyBits& keys, const platform::JoystickReading& joystick);
+  void NoteCursor(const input::CursorSample& c) { building_.cursor.push_back(c); }
+  // The step ran (also when paused): it is complete.
+  void EndStep();
+  // Writes the steps, and the events of a step that did not run (the quit) as the last.
+  bool Save(const std::string& path, std::string& error) const;
+  const input::Replay& Recorded() const { return replay_; }
 
  private:
-  std::vector<ReplayEvent> events_;
-  std::size_t next_ = 0;
+  input::Replay replay_;
+  input::ReplayStep building_;
+};
+
+class ReplayPlayer {
+ public:
+  bool Load(const std::string& path, std::string& error);
+  const input::Replay& Played() const { return replay_; }
+  long StepCount() const { return static_cast<long>(replay_.steps.size()); }
+  // The events of a step, once; a later call for the same step gives none.
+  std::vector<input::InputEvent> TakeEvents(long step);
+  // The step's state, or none past the end.
+  const input::ReplayStep* Step(long step) const;
+  // The step's next cursor reading; false when it has no more.
+  bool NextCursor(long step, input::CursorSample& out);
+
+ private:
+  input::Replay replay_;
+  long eventsTaken_ = -1;  // last step whose events were handed out
+  long cursorStep_ = -1;
+  std::size_t cursorNext_ = 0;
 };

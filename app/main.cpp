@@ -1,5 +1,6 @@
 // orvane: the game program.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/game.h"
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
     std::string text = o.apiReference ? script_api::ApiReferenceMarkdown() : script_api::ApiListing(o.apiPrefix);
     std::fputs(text.c_str(), stdout);
     return 0;
+  }
+  // Replay files are named relative to where orvane was started, not the game root.
+  for (std::string* path : {&o.record, &o.replay}) {
+    std::error_code ec;
+    if (!path->empty()) *path = std::filesystem::absolute(*path, ec).string();
   }
   if (!o.root.empty() && !platform::SetCurrentDirectory(o.root)) {
     std::fprintf(stderr, "orvane: cannot enter game root '%s'\n", o.root.c_str());

@@ -33,10 +33,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--screenshot");
       if (!v) return false;
       o.screenshot = v;
-    } else if (a == "--input") {
-      const char* v = value("--input");
+    } else if (a == "--record") {
+      const char* v = value("--record");
       if (!v) return false;
-      o.input = v;
+      o.record = v;
+    } else if (a == "--replay") {
+      const char* v = value("--replay");
+      if (!v) return false;
+      o.replay = v;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--no-dialogs") {
@@ -73,7 +77,10 @@ const char* UsageText() {
          "                     back to back\n"
          "  --steps N          quit after N logic steps\n"
          "  --screenshot FILE  with --steps, write the last frame to FILE as PNG\n"
-         "  --input FILE       play the mouse and key events recorded in FILE (with a window)\n"
+         "  --record FILE      write every step's input (keys, joystick, mouse) and the\n"
+         "                     random seed to FILE when the run ends\n"
+         "  --replay FILE      play the input recorded in FILE instead of the devices (with\n"
+         "                     or without a window); the run ends with the recording\n"
          "  --no-dialogs       write reports to standard error instead of message boxes\n"
          "                     (also ORVANE_NO_DIALOGS=1)\n"
          "  --check            compile GameMain.script and every .script file below the\n"

@@ -13,7 +13,8 @@ struct Options {
   std::string apiPrefix;
   bool apiReference = false;  // --api-reference: docs/api-reference.md to standard output
   std::string newRoot;     // --new DIR: create a minimal game root there
-  std::string input;       // --input FILE: recorded mouse and key events to play
+  std::string record;      // --record FILE: write every step's input there at exit
+  std::string replay;      // --replay FILE: play a recorded input instead of the devices
   bool help = false;
 };
 

@@ -32,6 +32,25 @@ const char* ReadMessage(platform::JoystickResult r) {
   }
 }
 
+JoystickOpen OpenedAs(platform::JoystickResult r) {
+  switch (r) {
+    case platform::JoystickResult::Ok: return JoystickOpen::Connected;
+    case platform::JoystickResult::RequestFailed: return JoystickOpen::RequestFailed;
+    case platform::JoystickResult::Unplugged: return JoystickOpen::Unplugged;
+    case platform::JoystickResult::NoDriver: return JoystickOpen::NoDriver;
+    default: return JoystickOpen::Other;
+  }
+}
+
+const char* OpenMessage(JoystickOpen o) {
+  switch (o) {
+    case JoystickOpen::RequestFailed: return OpenMessage(platform::JoystickResult::RequestFailed);
+    case JoystickOpen::Unplugged: return OpenMessage(platform::JoystickResult::Unplugged);
+    case JoystickOpen::NoDriver: return OpenMessage(platform::JoystickResult::NoDriver);
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 float MapAxis(std::uint32_t raw, float d) {
@@ -47,26 +66,53 @@ float MapAxis(std::uint32_t raw, float d) {
 
 void InputDevice::Create(bool openJoystick, float zone) {
   deadZone = zone;
+  keyDown.fill(0);
   keyboardState.fill(0);
   filter.fill(1);
   acquired = true;
-  joystick = platform::JoystickReading{};
-  joystick.pov = 0;  // no reading until the first poll
+  replaying = false;
+  joystick = StartJoystick();  // no reading until the first poll
   joystickConnected = false;
+  opened = JoystickOpen::NotTried;
   if (!openJoystick) return;
   platform::JoystickResult r = device_.Open();
-  if (r == platform::JoystickResult::Ok) joystickConnected = true;
-  else if (const char* m = OpenMessage(r)) report::LinkMessage(m);
+  opened = OpenedAs(r);
+  joystickConnected = opened == JoystickOpen::Connected;
+  if (const char* m = OpenMessage(opened)) report::LinkMessage(m);
   if (joystickConnected) device_.Read(joystick);  // a first reading
 }
 
+void InputDevice::CreateForReplay(JoystickOpen how, float zone) {
+  Create(false, zone);
+  replaying = true;
+  opened = how;
+  joystickConnected = how == JoystickOpen::Connected;
+  if (const char* m = OpenMessage(how)) report::LinkMessage(m);
+}
+
 void InputDevice::Poll() {
+  if (replaying) return;
   if (joystickConnected) {
     platform::JoystickResult r = device_.Read(joystick);
     if (const char* m = ReadMessage(r)) report::LinkMessage(m);
   }
+  for (int k = 0; k < 256; ++k) keyDown[k] = platform::VirtualKeyDown(k) ? 1 : 0;
   if (!acquired) return;
-  for (int k = 0; k < 256; ++k) keyboardState[k] = platform::VirtualKeyDown(k) ? 0x80 : 0;
+  for (int k = 0; k < 256; ++k) keyboardState[k] = keyDown[k] ? 0x80 : 0;
+}
+
+void InputDevice::Play(const KeyBits& keys, const platform::JoystickReading& reading) {
+  for (int k = 0; k < 256; ++k) keyDown[k] = KeyBit(keys, k) ? 1 : 0;
+  keyboardState.fill(0);
+  if (acquired)
+    for (int k = 0; k < 256; ++k) keyboardState[k] = keyDown[k] ? 0x80 : 0;
+  joystick = reading;
+}
+
+KeyBits InputDevice::KeysDown() const {
+  KeyBits bits{};
+  for (int k = 0; k < 256; ++k) SetKeyBit(bits, k, keyDown[k] != 0);
+  return bits;
 }
 
 void InputDevice::Unacquire() {
@@ -80,7 +126,12 @@ void InputDevice::Release() {
   joystickConnected = false;
 }
 
-float InputDevice::CheckKeyDown(int vk) const { return platform::VirtualKeyDown(vk) ? 1.0f : 0.0f; }
+// The key state now. Keys change only between steps (window events are taken before a
+// step), so within a step this is the state the poll recorded, which a replay sets.
+float InputDevice::CheckKeyDown(int vk) const {
+  if (replaying) return vk > 0 && vk < 256 && keyDown[vk] ? 1.0f : 0.0f;
+  return platform::VirtualKeyDown(vk) ? 1.0f : 0.0f;
+}
 
 float InputDevice::CheckAxisState(int axis) const {
   if (!joystickConnected) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "input/replay_file.h"
 #include "platform/joystick.h"
 
 namespace input {
@@ -18,8 +19,15 @@ class InputDevice {
   // openJoystick the first joystick is opened and its start-up message (if any) goes
   // to the debug link; without it (headless runs) no device is touched at all.
   void Create(bool openJoystick, float deadZone);
-  // Once per logic step, before the scripts run.
+  // Replays: instead of opening the joystick, repeat how it opened in the recorded run
+  // (its message included); from now on Poll reads no device, Play sets the state.
+  void CreateForReplay(JoystickOpen opened, float deadZone);
+  // Once per logic step, before the scripts run: the devices' state now.
   void Poll();
+  // A replayed step's key state and joystick reading, in place of a poll.
+  void Play(const KeyBits& keys, const platform::JoystickReading& reading);
+  // The key state of the last poll, one bit per virtual-key code (for recording).
+  KeyBits KeysDown() const;
   // Focus changes of the window: the keyboard state is kept only while active.
   void Acquire() { acquired = true; }
   void Unacquire();
@@ -37,10 +45,13 @@ class InputDevice {
   void UnFilterAllKeys() { filter.fill(1); }
 
   platform::JoystickReading joystick{};
-  std::array<std::uint8_t, 256> keyboardState{};  // the last poll, one byte per key code
+  std::array<std::uint8_t, 256> keyDown{};        // the last poll: 1 while a key is down
+  std::array<std::uint8_t, 256> keyboardState{};  // the last poll while active, 0x80 = down
   std::array<std::uint8_t, 256> filter{};         // 1 = not filtered
   bool joystickConnected = false;                 // decided once at start-up
   bool acquired = false;
+  bool replaying = false;                         // the state comes from Play, not the devices
+  JoystickOpen opened = JoystickOpen::NotTried;   // how opening the joystick went
   float deadZone = 0.1f;
 
  private:

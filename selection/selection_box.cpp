@@ -54,10 +54,14 @@ bool CSelectionBox::DragEnd(int x, int y) {
 }
 
 void CSelectionBox::Step() {
-  if (!enabled || !dragging || !g_binding.window) return;
+  if (!enabled || !dragging) return;
   int x = 0, y = 0;
   bool leftDown = false;
-  if (!platform::GlobalCursor(*g_binding.window, x, y, leftDown)) return;
+  if (g_binding.cursor) {
+    if (!g_binding.cursor(x, y, leftDown)) return;
+  } else if (!g_binding.window || !platform::GlobalCursor(*g_binding.window, x, y, leftDown)) {
+    return;
+  }
   Update(x, y, leftDown, g_binding.screenWidth, g_binding.screenHeight);
 }
 

@@ -1,6 +1,7 @@
 // CSelectionBox: the rectangle the player drags with the left button to select every
 // side-1 formation with a unit inside it. Virtual 640 x 480 coordinates throughout.
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,10 +61,13 @@ class CSelectionBox {
 // What the box acts on without owning it: the box the commands address and the Scene's
 // selected formation list (Scene members), the window the cursor is read from and the
 // screen size of the settings. The app binds them once at start-up (app/bind.cpp).
+// A cursor function, when set, answers in place of the window (input replays record and
+// repeat the answers): false when there is no cursor to read.
 struct Binding {
   CSelectionBox* box = nullptr;
   std::vector<std::int32_t>* selected = nullptr;
   const platform::Window* window = nullptr;
+  std::function<bool(int& x, int& y, bool& leftDown)> cursor = nullptr;
   int screenWidth = 640, screenHeight = 480;
 };
 void Bind(const Binding& binding);

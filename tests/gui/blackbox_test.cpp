@@ -1,9 +1,10 @@
-// The real program under the offscreen driver, driven by recorded mouse and key events:
+// The real program under the offscreen driver, driven by a replay of mouse and key input:
 // the title screen's button, the level it starts and a shot, seen over the debug link.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "input/replay_file.h"
 #include "platform/image.h"
 #include "support/game_run.h"
 #include "support/temp_root.h"
@@ -22,18 +23,22 @@ Messages Starting(const GameRun& run, std::initializer_list<const char*> prefixe
 
 TEST(TitleScreen, MouseAndKeysDriveTheDemo) {
   TempRoot dir;
-  // Client pixels of the demo's 800 x 600 window; the Start button is (220, 250)-(420, 298)
-  // on the virtual 640 x 480 screen.
-  dir.Write("input.txt",
-            "5 move 100 100\n"
-            "10 move 400 340\n"    // onto Start: (320, 272)
-            "20 ldown 400 340\n"
-            "21 lup 400 340\n"
-            "30 move 100 100\n"    // title is disabled by now: no lose-contact
-            "60 keydown 44\n"      // Space fires in the level
-            "64 keyup 44\n");
+  // Points on the virtual 640 x 480 screen; the Start button is (220, 250)-(420, 298).
+  // The joystick was unplugged when this input was recorded.
+  using input::InputEvent;
+  input::Replay replay;
+  replay.joystick = input::JoystickOpen::Unplugged;
+  replay.steps.resize(90);
+  replay.steps[5].events = {{InputEvent::Move, 80, 80}};
+  replay.steps[10].events = {{InputEvent::Move, 320, 272}};  // onto Start
+  replay.steps[20].events = {{InputEvent::LeftDown, 320, 272}};
+  replay.steps[21].events = {{InputEvent::LeftUp, 320, 272}};
+  replay.steps[30].events = {{InputEvent::Move, 80, 80}};  // title is disabled by now: no lose-contact
+  for (int step = 60; step < 64; ++step) input::SetKeyBit(replay.steps[step].keys, 32, true);  // Space fires
+  std::string error;
+  ASSERT_TRUE(input::WriteReplayFile(dir.Path() + "/input.rpl", replay, error)) << error;
   GameRun run = RunOrvane({"--root", std::string(std::getenv("ORVANE_SOURCE_DIR")) + "/game", "--steps", "90",
-                           "--input", dir.Path() + "/input.txt", "--no-dialogs"},
+                           "--replay", dir.Path() + "/input.rpl", "--no-dialogs"},
                           {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(Starting(run, {"title", "command", "level", "fire", "Joystick"}),

@@ -90,3 +90,40 @@ TEST(KeyFilter, OnlyCodesZeroTo255Change) {
 }
 
 }  // namespace
+
+// A replay's key state stands in for the keyboard: what the window saw does not count.
+TEST(CheckKeyDown, ReplayedStateInsteadOfTheKeyboard) {
+  platform::ReleaseAllKeys();
+  platform::NoteScancode(kScLeft, true);
+  input::InputDevice dev;
+  dev.CreateForReplay(input::JoystickOpen::Connected, 0.1f);
+  EXPECT_TRUE(dev.joystickConnected);
+  input::KeyBits keys{};
+  input::SetKeyBit(keys, 32, true);
+  platform::JoystickReading stick{};
+  stick.axes[0] = 65535;
+  stick.pov = 9000;
+  dev.Play(keys, stick);
+  dev.Poll();  // reads no device
+  EXPECT_EQ(dev.CheckKeyDown(32), 1.0f);
+  EXPECT_EQ(dev.CheckKeyDown(37), 0.0f);
+  EXPECT_GT(dev.CheckAxisState(0), 135.0f);
+  EXPECT_NEAR(dev.CheckJSPOV(), 1.5708f, 1e-4f);
+  EXPECT_EQ(dev.KeysDown(), keys);
+  platform::ReleaseAllKeys();
+}
+
+// Recording reads the poll: every virtual key down at that moment.
+TEST(CheckKeyDown, PollTakesTheKeyStateForRecording) {
+  platform::ReleaseAllKeys();
+  input::InputDevice dev;
+  dev.Create(false, 0.1f);
+  platform::NoteScancode(kScSpace, true);
+  platform::NoteMouseButton(1, true);
+  dev.Poll();
+  input::KeyBits expected{};
+  input::SetKeyBit(expected, 32, true);
+  input::SetKeyBit(expected, 1, true);
+  EXPECT_EQ(dev.KeysDown(), expected);
+  platform::ReleaseAllKeys();
+}

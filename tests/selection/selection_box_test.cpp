@@ -76,6 +76,34 @@ TEST(SelectionBox, ReleaseOutsideTheWindowEndsOnTheNextStep) {
   EXPECT_TRUE(b.selected.empty());
 }
 
+// A bound cursor function (input replays) answers in place of the window.
+TEST(SelectionBox, StepReadsTheBoundCursor) {
+  Box b;
+  int calls = 0;
+  bool held = true;
+  selection::Binding bound = selection::Bound();
+  bound.screenWidth = 800;
+  bound.screenHeight = 600;
+  bound.cursor = [&](int& x, int& y, bool& down) {
+    ++calls;
+    x = -200;
+    y = 900;
+    down = held;
+    return true;
+  };
+  selection::Bind(bound);
+  b.box.Step();  // not dragging: not asked
+  EXPECT_EQ(calls, 0);
+  b.box.DragStart(100, 100);
+  b.box.Step();
+  EXPECT_TRUE(b.box.dragging);
+  held = false;
+  b.box.Step();
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(b.box.dragging);
+  EXPECT_EQ((std::array{b.box.x0, b.box.y0, b.box.x1, b.box.y1}), (std::array{-160, 100, 100, 720}));
+}
+
 TEST(SelectionBox, ColourFromScriptChannels) {
   Box b;
   EXPECT_EQ(b.box.color, (Color4{1.0f, 1.0f, 0.5f, 0.3f}));
