@@ -119,6 +119,19 @@ struct GameHooks final : LoopHooks {
   long steps = 0;  // steps run (each ends with one render)
 };
 
+bool OpenWindow(bool headless) {
+  if (headless) return true;
+  if (!platform::InitVideo()) return false;
+  auto w = std::make_unique<platform::Window>();
+  if (!w->Create("Orvane", 640, 480, true)) return false;
+  w->SizeClient(640, 480);
+  w->Show();
+  g_frame.window = std::move(w);
+  return true;
+}
+
+}  // namespace
+
 // Start-up step 11. A failed device has been reported; the game then runs without
 // drawing (fonts and device states are skipped) and scripts go on.
 void CreateRenderer(bool headless) {
@@ -135,19 +148,6 @@ void CreateRenderer(bool headless) {
   g_scene.camera.aspect.Set(static_cast<float>(g_settings.width) / static_cast<float>(g_settings.height));
   g_scene.camera.Rebuild();
 }
-
-bool OpenWindow(bool headless) {
-  if (headless) return true;
-  if (!platform::InitVideo()) return false;
-  auto w = std::make_unique<platform::Window>();
-  if (!w->Create("Orvane", 640, 480, true)) return false;
-  w->SizeClient(640, 480);
-  w->Show();
-  g_frame.window = std::move(w);
-  return true;
-}
-
-}  // namespace
 
 void ProvideScriptApi() {
   script_api::Provide(scene_api::ScriptApi());

@@ -10,6 +10,9 @@ int RunGame(const Options& o);
 
 // Hands every subsystem's script handler table over (before the API is registered).
 void ProvideScriptApi();
+// Start-up step 11: the renderer and its device (the null device when headless), the
+// fonts and the device states. A device that fails is reported and released.
+void CreateRenderer(bool headless);
 
 // Where the loop reads time and waits. The real clock sleeps; the headless clock only
 // advances, so steps run back to back and every run is reproducible.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/data_check.h"
 #include "app/game.h"
 #include "app/new_game.h"
 #include "app/options.h"
@@ -44,6 +45,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvane: cannot enter game root '%s'\n", o.root.c_str());
     return 2;
   }
-  if (o.check) return script_host::CheckScripts(platform::CurrentDirectory()) == 0 ? 0 : 1;
+  if (o.check) return CheckGameRoot();
   return RunGame(o);
 }

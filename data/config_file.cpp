@@ -27,7 +27,14 @@ bool SplitKeyLine(std::string_view trimmed, std::string& key, std::string& value
   return true;
 }
 
+ConfigFile::OpenObserver& Observer() {
+  static ConfigFile::OpenObserver observer;
+  return observer;
+}
+
 }  // namespace
+
+void ConfigFile::SetOpenObserver(OpenObserver observer) { Observer() = std::move(observer); }
 
 void ConfigFile::Open(std::string_view p) {
   path = std::string(p);
@@ -35,6 +42,10 @@ void ConfigFile::Open(std::string_view p) {
   sectionStart = 0;
   sectionEnd = 0;
   if (p.empty()) return;
+  if (Observer()) {
+    const bool absolute = p.front() == '/' || p.front() == '\\';
+    Observer()(absolute ? std::string(p) : platform::CurrentDirectory() + "/" + std::string(p));
+  }
   LineReader reader(p);
   std::size_t cost = 0;
   std::string line;

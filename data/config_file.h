@@ -14,6 +14,10 @@ class ConfigFile {
   // than kMaxFileMemory, gives an empty reader and the read-failure report.
   explicit ConfigFile(std::string_view path) { Open(path); }
   void Open(std::string_view path);
+  // Told the full engine path of every file a reader opens, as it is opened (the data
+  // check finds the lines its load messages point at). nullptr: nobody is told.
+  using OpenObserver = std::function<void(std::string_view fullPath)>;
+  static void SetOpenObserver(OpenObserver observer);
 
   int FindSection(std::string_view name) const;     // line after the header, or -1
   int SectionEnd(int start) const;                  // last line of the section at start

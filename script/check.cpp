@@ -102,7 +102,7 @@ class Printer {
 
 }  // namespace
 
-int CheckScripts(std::string_view root, std::FILE* out) {
+CheckCounts CheckScriptFiles(std::string_view root, std::FILE* out, std::vector<std::string>* checked) {
   platform::SetDialogMode(platform::DialogMode::Stderr);
   paths::SetGameRoot(root);
   LoadRecordFile();
@@ -120,27 +120,37 @@ int CheckScripts(std::string_view root, std::FILE* out) {
   }
 
   Printer printer(out, rootNative);
-  int failed = 0;
+  CheckCounts counts;
+  counts.files = files.size();
   for (const auto& [folder, why] : found.unreadableFolders) {
     printer.Unreadable(folder, why, true);
-    ++failed;
+    ++counts.failed;
   }
   for (const fs::path& file : files) {
     if (std::string why = Unreadable(file); !why.empty()) {
       printer.Unreadable(file, why, false);
-      ++failed;
+      ++counts.failed;
       continue;
     }
+    if (checked) checked->push_back(file.string());
     TScript script;
     std::vector<script::Diagnostic> findings;
     std::string enginePath = file == mainNative ? mainPath : platform::Utf8ToGbk(file.string());
-    if (!script::CheckScriptFile(script, enginePath, findings)) ++failed;
+    if (!script::CheckScriptFile(script, enginePath, findings)) ++counts.failed;
     for (const script::Diagnostic& d : findings) printer.Print(file, d);
   }
-  std::fprintf(out, "%zu script(s) checked, %d failed, %d error(s), %d warning(s)\n", files.size(), failed,
-               printer.errors, printer.warnings);
+  counts.errors = printer.errors;
+  counts.warnings = printer.warnings;
   std::fflush(out);
-  return failed;
+  return counts;
+}
+
+int CheckScripts(std::string_view root, std::FILE* out) {
+  CheckCounts c = CheckScriptFiles(root, out);
+  std::fprintf(out, "%zu script(s) checked, %d failed, %d error(s), %d warning(s)\n", c.files, c.failed, c.errors,
+               c.warnings);
+  std::fflush(out);
+  return c.failed;
 }
 
 }  // namespace script_host

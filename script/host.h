@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "data/record_file.h"
 #include "script/script.h"
@@ -43,5 +44,12 @@ CRecordFile& RecordFile();
 // warning, files relative to root with '/', then a summary. A file or folder that
 // cannot be read is an error. Returns the number of failed files and folders.
 int CheckScripts(std::string_view root, std::FILE* out = stdout);
+// The same without the summary: the counts, and the readable script files (OS paths,
+// GameMain.script first) in checked when given.
+struct CheckCounts {
+  std::size_t files = 0;
+  int failed = 0, errors = 0, warnings = 0;
+};
+CheckCounts CheckScriptFiles(std::string_view root, std::FILE* out, std::vector<std::string>* checked = nullptr);
 
 }  // namespace script_host
