@@ -147,3 +147,89 @@ TEST(CheckUnreadable, PermissionDenied) {
 }
 
 }  // namespace
+
+namespace {
+
+// The data the scripts load, loaded by the game's own loaders: each broken file is
+// reported at the line its message names, with the script line that loads it.
+struct DataCase {
+  const char* kind;
+  std::vector<std::pair<const char*, const char*>> files;  // path below the root, text
+  const char* load;                                        // the GameMain.script statement
+  int exitCode;                                            // 0 when there are only warnings
+  std::vector<std::string> lines;                          // output before the summary
+};
+
+const DataCase kDataCases[] = {
+    {"animation groups", {{"Fx/Booms.txt", "name=Booms\nMaxAnimCount=10\n[Blast] // big\nstartx=0\n"}},
+     "Scene.LoadAnimationFromDir(\"$\\Fx\",\"*.txt\")", 1,
+     {"Fx/Booms.txt:3: warning: warning:Blast Load Fail -- loaded by Global/GameMain.script:2 "
+      "Scene.LoadAnimationFromDir($\\Fx,*.txt)",
+      "Fx/Booms.txt:1: error: Animation Group Load Fail at:Booms.txt -- loaded by Global/GameMain.script:2 "
+      "Scene.LoadAnimationFromDir($\\Fx,*.txt)"}},
+    {"stripes", {{"Fx/Trails.txt", "MaxStripeCount=4\n[Smoke] // grey\nwidth=2\n"}},
+     "Scene.LoadStripesFromDir(\"$\\Fx\",\"*.txt\")", 1,
+     {"Fx/Trails.txt:2: warning: warning:Smoke Load Fail -- loaded by Global/GameMain.script:2 "
+      "Scene.LoadStripesFromDir($\\Fx,*.txt)",
+      "Global/GameMain.script:2: error: Stripe Group Load Fail at:Trails.txt -- Scene.LoadStripesFromDir($\\Fx,*.txt)"}},
+    {"billboards", {{"BB/Glows.txt", "MaxCount=4\n[Glow] // soft\nsize=2\n"}},
+     "Scene.LoadObject3DBBFromDir(\"$\\BB\",\"*.txt\")", 1,
+     {"BB/Glows.txt:2: error: Glow Load Fail -- loaded by Global/GameMain.script:2 Scene.LoadObject3DBBFromDir($\\BB,*.txt)",
+      "BB/Glows.txt:2: error: Obj3D BB Render Group Load Fail at:Glows.txt -- loaded by Global/GameMain.script:2 "
+      "Scene.LoadObject3DBBFromDir($\\BB,*.txt)"}},
+    {"overlays", {{"OE/All.txt", "texturesizex=64\ntexturesizey=64\n[Flash]\nPosition=Foreground\nDimension=2d\nmaxx=0\nmaxy=8\n"}},
+     "Scene.LoadOEFromFile(\"$\\OE\\All.txt\")", 0,
+     {"OE/All.txt:3: warning: warning:OE data warning 1:Flash -- loaded by Global/GameMain.script:2 "
+      "Scene.LoadOEFromFile($\\OE\\All.txt)"}},
+    {"objects",
+     {{"Obj/List.txt", "// a list\n[Crate]\n3dData=gone.txt\n"}},
+     "Scene.LoadObject3DFromListFile(\"$\\Obj\\List.txt\")", 1,
+     {"Obj/List.txt:3: error: 文件读取失败:gone.txt -- loaded by Global/GameMain.script:2 "
+      "Scene.LoadObject3DFromListFile($\\Obj\\List.txt)",
+      "Obj/List.txt:2: error: Mesh Load Error::Crate -- loaded by Global/GameMain.script:2 "
+      "Scene.LoadObject3DFromListFile($\\Obj\\List.txt)"}},
+    {"terrain", {{"Terrain/Ground.txt", "[data]\nTileSetSizez=10\nTileSetSizex=0\n"}},
+     "Terrain.LoadFromFile(\"$\\Terrain\\Ground.txt\")", 1,
+     {"Terrain/Ground.txt:3: error: TileSetSizex and TileSetSizez must be above 0 -- loaded by "
+      "Global/GameMain.script:2 Terrain.LoadFromFile($\\Terrain\\Ground.txt)"}},
+    {"layouts", {{"UI/Menu.txt", "[Title]\ntype=static\n[Go]\ntype=wobble\n"}}, "GUI.LoadFromFile(\"$\\UI\\Menu.txt\")", 1,
+     {"UI/Menu.txt:4: error: Unrecognized value:wobble -- loaded by Global/GameMain.script:2 "
+      "GUI.LoadFromFile($\\UI\\Menu.txt)"}},
+    {"sounds", {{"Snd/ok.txt", "not a sound, not listed\n"}, {"Snd/Bang.wav", "RIFF but not really"}},
+     "Scene.LoadSoundFromDir(\"$\\Snd\")", 1,
+     {"Snd/Bang.wav: error: not a sound the game can play (a PCM or ADPCM .wav) -- loaded by "
+      "Global/GameMain.script:2 Scene.LoadSoundFromDir($\\Snd)"}},
+    {"a sound folder that is not there", {}, "Frame.LoadGlobalSoundFromDir(\"$\\Sounds\")", 1,
+     {"Global/GameMain.script:2: error: no sound folder $\\Sounds -- Frame.LoadGlobalSoundFromDir($\\Sounds)"}},
+};
+
+TEST(CheckData, EachBrokenFileIsReportedAtItsLine) {
+  for (const DataCase& c : kDataCases) {
+    CheckRoot r;
+    for (const auto& [path, text] : c.files) r.root.Write(path, text);
+    r.root.Write("Global/GameMain.script", std::string("[OnStart]\n") + c.load + "\n");
+    GameRun run = r.Check();
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.kind;
+    std::vector<std::string> out = Lines(run.stdoutText);
+    ASSERT_FALSE(out.empty()) << c.kind;
+    const std::string summary = out.back();
+    out.pop_back();
+    EXPECT_EQ(out, c.lines) << c.kind;
+    EXPECT_NE(summary.find("; 1 data load(s)"), std::string::npos) << c.kind << ": " << summary;
+    EXPECT_EQ(run.stderrText, "") << c.kind;
+  }
+}
+
+// Every script's loads are made, each once, and clean data says nothing.
+TEST(CheckData, CleanDataAndRepeatedLoads) {
+  CheckRoot r;
+  r.root.Write("UI/Menu.txt", "[Go]\ntype=button\nposx=10\n");
+  r.root.Write("Global/GameMain.script", "[OnStart]\nGUI.LoadFromFile(\"$\\UI\\Menu.txt\")  // the menu\n");
+  r.root.Write("Scenes/Level.script", "[OnStart]\ngui.loadfromfile($\\UI\\Menu.txt)\nSUI.LoadFromFile(\"$\\UI\\Menu.txt\")\n");
+  GameRun run = r.Check();
+  EXPECT_EQ(run.exitCode, 0) << run.stdoutText;
+  EXPECT_EQ(run.stdoutText,
+            "2 script(s) checked, 0 failed, 0 error(s), 0 warning(s); 3 data load(s), 0 error(s), 0 warning(s)\n");
+}
+
+}  // namespace
