@@ -6,6 +6,7 @@
 
 #include "model/object_commands.h"
 #include "model/object_instance.h"
+#include "lit_model_fixture.h"
 #include "model_fixture.h"
 #include "render/camera.h"
 #include "render/lights.h"
@@ -53,40 +54,12 @@ VS_OUTPUT Main(float4 Pos : POSITION, float3 Normal : NORMAL, float2 Tex : TEXCO
 )";
 const char* kColorPixelShader = "float4 Main(float4 Diff : COLOR0) : COLOR { return Diff; }\n";
 
-gfx::Device* g_dev = nullptr;
-gfx::Device* Dev() { return g_dev; }
-
-class ModelGlTest : public GlTest {
+class ModelGlTest : public LitModelGlTest {
  protected:
   void SetUp() override {
-    GlTest::SetUp();
+    LitModelGlTest::SetUp();
     if (IsSkipped()) return;
-    paths::SetGameRoot(root.Path());
-    renderer.device.reset(device_);
-    renderer.SetDefaultRenderStates();
-    g_pD3DRenderer = &renderer;
-    g_dev = device_;
     root.Write("m/ship.txt", QuadPart("Left", "", "-10,0,0", "0,0,0") + QuadPart("Right", "left", "20,0,0", "0,0.5,0"));
-    camera.SetPosition(0, {0, 0, -60}, 0, 0, 0, 0);
-    camera.SetLookAt(0, {0, 0, 0}, 0, 0, 0, 0);
-    model::Bind({.camera = &camera, .lights = &lights});
-    lights.Create(0, 3);
-    lights.ChangePosition(0, 0, {0, 0, 0}, 0, 0, 0, 0);
-    lights.ChangeLookAt(0, 0, {0.3f, -0.2f, 1}, 0, 0, 0, 0);
-    lights.ChangeDiffuse(0, 0, {0.8f, 0.7f, 0.6f, 1}, 0, 0);
-    lights.ChangeAmbient(0, 0, {0.1f, 0.1f, 0.2f, 1}, 0, 0);
-    lights.ChangeSpecular(0, 0, {0, 0, 0, 1}, 0, 0);
-    lights.Step();
-    dev().SetAmbient(0);
-  }
-  void TearDown() override {
-    model::Bind({});
-    CurrentObjectInstance::Set(nullptr);
-    g_pD3DRenderer = nullptr;
-    (void)renderer.device.release();
-    for (int i = 0; i < gfx::kMaxLights; ++i) dev().EnableLight(i, false);
-    dev().SetProgram({});
-    for (int s = 0; s < 4; ++s) dev().SetTexture(s, {});
   }
 
   // A type from the ship mesh; with shader files when vs is given.
@@ -106,24 +79,11 @@ class ModelGlTest : public GlTest {
     o.parts[1].material.diffuse = {1, 0.5f, 0.25f, 1};
     o.parts[1].material.ambient = {0.5f, 0.5f, 0.5f, 1};
   }
-  std::vector<uint8_t> Frame(const CObject3DComplexStatus& o) {
-    dev().Clear(true, true, true, 0xFF000000, 1, 0);
-    renderer.Set3DMode(camera);
-    o.Draw();
-    std::vector<uint8_t> rgba;
-    EXPECT_TRUE(dev().ReadPixels(0, 0, 800, 600, rgba));
-    return rgba;
-  }
   // Pixel (800 x 600) where a world point lands.
   std::pair<int, int> Where(const Vector3& p) {
     Vector2 s = camera.MapToScreen(p);
     return {static_cast<int>(s.x * 800 / 640), static_cast<int>(s.y * 600 / 480)};
   }
-
-  TempRoot root;
-  Renderer renderer;
-  CCamera camera{800.0f / 600.0f};
-  LightManager lights{&Dev};
 };
 
 // The classic per-vertex equation for a directional light, no specular.

@@ -10,16 +10,8 @@
 
 #include "gltf_writer.h"
 #include "math/matrix.h"
-#include "model/object3d.h"
-#include "model/object_instance.h"
-#include "platform/fs.h"
-#include "render/camera.h"
-#include "render/gl_fixture.h"
-#include "render/lights.h"
-#include "render/renderer.h"
-#include "shell/paths.h"
+#include "model/lit_model_fixture.h"
 #include "support/game_run.h"
-#include "support/temp_root.h"
 #include "tools/mesh/convert.h"
 
 namespace {
@@ -93,34 +85,12 @@ std::string HandPostures() {
          F(Deg(-kSwing)) + ",0,0\n" + tip;
 }
 
-class MeshToolGlTest : public GlTest {
+class MeshToolGlTest : public LitModelGlTest {
  protected:
-  void SetUp() override {
-    GlTest::SetUp();
-    if (IsSkipped()) return;
-    paths::SetGameRoot(root.Path());
-    renderer.device.reset(device_);
-    renderer.SetDefaultRenderStates();
-    g_pD3DRenderer = &renderer;
-    g_dev = device_;
-    camera.SetPosition(0, {25, 30, -50}, 0, 0, 0, 0);
-    camera.SetLookAt(0, {6, 0, 0}, 0, 0, 0, 0);
-    model::Bind({.camera = &camera, .lights = &lights});
-    lights.Create(0, 3);
-    lights.ChangePosition(0, 0, {0, 0, 0}, 0, 0, 0, 0);
-    lights.ChangeLookAt(0, 0, {0.3f, -0.6f, 0.7f}, 0, 0, 0, 0);
-    lights.ChangeDiffuse(0, 0, {0.9f, 0.8f, 0.7f, 1}, 0, 0);
-    lights.ChangeAmbient(0, 0, {0.1f, 0.1f, 0.2f, 1}, 0, 0);
-    lights.ChangeSpecular(0, 0, {0, 0, 0, 1}, 0, 0);
-    lights.Step();
-    dev().SetAmbient(0);
-  }
-  void TearDown() override {
-    model::Bind({});
-    CurrentObjectInstance::Set(nullptr);
-    g_pD3DRenderer = nullptr;
-    (void)renderer.device.release();
-    for (int i = 0; i < gfx::kMaxLights; ++i) dev().EnableLight(i, false);
+  MeshToolGlTest() {
+    eye = {25, 30, -50};
+    at = {6, 0, 0};
+    lightDirection = {0.3f, -0.6f, 0.7f};
   }
   std::unique_ptr<TObject3DComplex> Load(const std::string& mesh, const std::string& postures) {
     auto t = std::make_unique<TObject3DComplex>();
@@ -128,25 +98,13 @@ class MeshToolGlTest : public GlTest {
     EXPECT_TRUE(t->LoadPostures(root.Path() + "/" + postures)) << postures;
     return t;
   }
-  std::vector<uint8_t> Frame(TObject3DComplex& type, int posture) {
+  std::vector<uint8_t> Picture(TObject3DComplex& type, int posture) {
     CObject3DComplexStatus o;
     o.Create(&type);
     if (posture) o.SwitchPosture(posture, 0, 0);
     o.Update(Matrix::Identity(), Matrix::Identity());
-    dev().Clear(true, true, true, 0xFF000000, 1, 0);
-    renderer.Set3DMode(camera);
-    o.Draw();
-    std::vector<uint8_t> rgba;
-    EXPECT_TRUE(dev().ReadPixels(0, 0, 800, 600, rgba));
-    return rgba;
+    return Frame(o);
   }
-
-  static inline gfx::Device* g_dev = nullptr;
-  static gfx::Device* Dev() { return g_dev; }
-  TempRoot root;
-  Renderer renderer;
-  CCamera camera{800.0f / 600.0f};
-  LightManager lights{&Dev};
 };
 
 TEST_F(MeshToolGlTest, AConvertedGltfDrawsLikeTheSameShapeByHand) {
@@ -165,7 +123,7 @@ TEST_F(MeshToolGlTest, AConvertedGltfDrawsLikeTheSameShapeByHand) {
   EXPECT_EQ(converted->parts[2].parentIndex, 1);
   ASSERT_EQ(converted->PostureCount(), 2);
   for (int posture : {0, 1, 2}) {
-    std::vector<uint8_t> a = Frame(*converted, posture), b = Frame(*hand, posture);
+    std::vector<uint8_t> a = Picture(*converted, posture), b = Picture(*hand, posture);
     ASSERT_EQ(a.size(), b.size());
     int covered = 0, differing = 0;
     for (std::size_t i = 0; i < a.size(); i += 4) {
