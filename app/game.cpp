@@ -248,6 +248,8 @@ int RunGame(const Options& o) {
     if (!recorder.Save(o.record, error)) {
       std::fprintf(stderr, "orvane: --record: %s\n", error.c_str());
       exitCode = 1;
+    } else if (recorder.Full()) {
+      std::fprintf(stderr, "orvane: --record: the replay holds the first %u steps of the run\n", input::kMaxReplaySteps);
     }
   }
   if (!o.screenshot.empty() && o.headless)

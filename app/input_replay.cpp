@@ -12,13 +12,13 @@ void ReplayRecorder::NoteDevices(const input::KeyBits& keys, const platform::Joy
 }
 
 void ReplayRecorder::EndStep() {
-  replay_.steps.push_back(building_);
+  if (!Full()) replay_.steps.push_back(building_);
   building_.events.clear();
   building_.cursor.clear();  // keys and joystick carry over to a paused step
 }
 
 bool ReplayRecorder::Save(const std::string& path, std::string& error) const {
-  if (building_.events.empty()) return input::WriteReplayFile(path, replay_, error);
+  if (building_.events.empty() || Full()) return input::WriteReplayFile(path, replay_, error);
   input::Replay whole = replay_;
   whole.steps.push_back(building_);
   return input::WriteReplayFile(path, whole, error);

@@ -16,8 +16,10 @@ class ReplayRecorder {
   // The step's poll.
   void NoteDevices(const input::KeyBits& keys, const platform::JoystickReading& joystick);
   void NoteCursor(const input::CursorSample& c) { building_.cursor.push_back(c); }
-  // The step ran (also when paused): it is complete.
+  // The step ran (also when paused): it is complete. Steps past the most a replay
+  // holds are not kept (Full tells).
   void EndStep();
+  bool Full() const { return replay_.steps.size() >= input::kMaxReplaySteps; }
   // Writes the steps, and the events of a step that did not run (the quit) as the last.
   bool Save(const std::string& path, std::string& error) const;
   const input::Replay& Recorded() const { return replay_; }

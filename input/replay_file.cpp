@@ -11,7 +11,6 @@ namespace {
 
 constexpr char kMagic[8] = {'O', 'R', 'V', 'R', 'P', 'L', 'A', 'Y'};
 constexpr std::size_t kHeader = 8 + 4 + 4;  // magic, format, body length
-constexpr std::uint32_t kMaxSteps = 1u << 26;  // over 12 days of steps
 // Step flags: what the step stores.
 enum : std::uint8_t { kKeys = 1, kJoystick = 2, kEvents = 4, kCursor = 8 };
 
@@ -226,7 +225,7 @@ bool DecodeReplay(std::string_view bytes, Replay& out, std::string& error) {
   out.seed = r.U32();
   std::uint8_t open = r.U8();
   std::uint32_t steps = r.U32();
-  if (r.failed || open > static_cast<std::uint8_t>(JoystickOpen::Other) || steps > kMaxSteps ||
+  if (r.failed || open > static_cast<std::uint8_t>(JoystickOpen::Other) || steps > kMaxReplaySteps ||
       steps > r.in.size() - r.at) {
     error = "corrupt: a bad start record";
     out = Replay{};

@@ -21,6 +21,9 @@
 namespace input {
 
 inline constexpr std::uint32_t kReplayFormat = 1;
+// The most steps a replay holds: about 4.6 hours of play, and a bound on what a file
+// can make the reader allocate.
+inline constexpr std::uint32_t kMaxReplaySteps = 1u << 20;
 
 struct InputEvent {
   enum Kind : std::uint8_t { Move, LeftDown, LeftUp, RightDown, Wheel, Pause, Quit };

@@ -4,6 +4,7 @@
 // starts.
 #include <gtest/gtest.h>
 
+#include "app/input_replay.h"
 #include "input/replay_file.h"
 #include "support/game_run.h"
 #include "support/temp_root.h"
@@ -118,6 +119,47 @@ TEST(Replay, DamagedFilesAreRefusedBeforeTheGameStarts) {
     EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << c.name << ": " << run.stderrText;
     EXPECT_TRUE(run.messages.empty()) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the main loop hands the recorder comes back from the player step by step: events
+// once, cursor readings in order, and the events of a step that never ran (the quit).
+TEST(ReplayInTheLoop, RecorderAndPlayerAgree) {
+  ReplayRecorder rec;
+  rec.Start(77, input::JoystickOpen::NoDriver);
+  rec.NoteEvent({InputEvent::Move, 1, 2});
+  input::KeyBits keys{};
+  input::SetKeyBit(keys, 65, true);
+  rec.NoteDevices(keys, input::StartJoystick());
+  rec.NoteCursor({true, true, 5, 6});
+  rec.NoteCursor({true, false, 7, 8});
+  rec.EndStep();
+  rec.EndStep();  // a paused step: nothing new, the keys carry over
+  rec.NoteEvent({InputEvent::Quit});
+  TempRoot dir;
+  std::string error;
+  ASSERT_TRUE(rec.Save(dir.Path() + "/r.rpl", error)) << error;
+
+  ReplayPlayer player;
+  ASSERT_TRUE(player.Load(dir.Path() + "/r.rpl", error)) << error;
+  EXPECT_EQ(player.Played().seed, 77u);
+  EXPECT_EQ(player.Played().joystick, input::JoystickOpen::NoDriver);
+  ASSERT_EQ(player.StepCount(), 3);
+  EXPECT_EQ(player.TakeEvents(0), (std::vector<InputEvent>{{InputEvent::Move, 1, 2}}));
+  EXPECT_TRUE(player.TakeEvents(0).empty());  // once
+  EXPECT_TRUE(input::KeyBit(player.Step(1)->keys, 65));
+  input::CursorSample c;
+  ASSERT_TRUE(player.NextCursor(0, c));
+  EXPECT_EQ(c, (input::CursorSample{true, true, 5, 6}));
+  ASSERT_TRUE(player.NextCursor(0, c));
+  EXPECT_EQ(c, (input::CursorSample{true, false, 7, 8}));
+  EXPECT_FALSE(player.NextCursor(0, c));
+  EXPECT_FALSE(player.NextCursor(1, c));
+  EXPECT_EQ(player.TakeEvents(2), (std::vector<InputEvent>{{InputEvent::Quit}}));
+  EXPECT_EQ(player.Step(3), nullptr);
 }
 
 }  // namespace

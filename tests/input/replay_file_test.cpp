@@ -51,6 +51,15 @@ TEST(ReplayFile, DamagedBytesAreRefusedWithTheReason) {
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
     return bytes;
   };
+  auto sealed = [&](const std::string& body) {  // a whole file around a body
+    std::string out = good.substr(0, 8) + std::string("\x01\0\0\0", 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((body.size() >> (8 * i)) & 0xFF));
+    return resealed(out + body + "0000");
+  };
+  std::string longer(9, '\0');  // seed, joystick, step count, then one empty step each
+  const std::uint32_t steps = input::kMaxReplaySteps + 1;
+  for (int i = 0; i < 4; ++i) longer[5 + i] = static_cast<char>((steps >> (8 * i)) & 0xFF);
+  longer.append(steps, '\0');
   std::string version = good, flag = good, kind = good;
   version[8] = 7;
   flag[16 + 9] = char(0x40);                  // the first step's flags
@@ -69,6 +78,7 @@ TEST(ReplayFile, DamagedBytesAreRefusedWithTheReason) {
       {"checksum off", good.substr(0, good.size() - 1) + char(good.back() ^ 1), "corrupt: the checksum"},
       {"unknown step contents", resealed(flag), "corrupt: step 1"},
       {"unknown event", resealed(kind), "corrupt: step 1: an unknown event kind"},
+      {"more steps than a replay holds", sealed(longer), "corrupt: a bad start record"},
   };
   for (const Case& c : cases) {
     input::Replay out;
