@@ -3,6 +3,7 @@
 #include "app/bind.h"
 #include "app/frame.h"
 #include "app/scene.h"
+#include "app/settings.h"
 #include "app/window_proc.h"
 
 namespace {
@@ -70,6 +71,42 @@ TEST(WindowProc, SelectionBoxDragsThroughTheMouseEvenWhilePaused) {
   g_scene.selectionBox.SetEnable(false);
   g_scene.logicPaused = false;
   UnbindSubsystems();
+}
+
+}  // namespace
+
+namespace {
+
+// What a recording keeps of each window event: mouse points on the virtual screen, the
+// wheel's direction, Pause and Shift+Escape; nothing of focus changes or other keys.
+TEST(WindowProc, InputEventsAsRecorded) {
+  using platform::Event;
+  using platform::EventType;
+  using K = input::InputEvent;
+  const int w = g_settings.width, h = g_settings.height;
+  g_settings.width = 800;
+  g_settings.height = 600;
+  Event wheel{EventType::Wheel};
+  wheel.wheel = -1;
+  struct Case {
+    const char* name;
+    Event event;
+    std::optional<K> recorded;
+  } cases[] = {
+      {"move", Mouse(EventType::MouseMove, 400, 300), K{K::Move, 320, 240}},
+      {"left down", Mouse(EventType::LeftDown, 799, 599), K{K::LeftDown, 639, 479}},
+      {"left up", Mouse(EventType::LeftUp, 0, 0), K{K::LeftUp, 0, 0}},
+      {"right down", Mouse(EventType::RightDown, 100, 50), K{K::RightDown, 80, 40}},
+      {"wheel", wheel, K{K::Wheel, -1, 0}},
+      {"pause", {EventType::KeyDown, platform::Key::Pause}, K{K::Pause}},
+      {"shift+escape", {EventType::KeyDown, platform::Key::Escape, true}, K{K::Quit}},
+      {"closing the window", {EventType::Quit}, K{K::Quit}},
+      {"escape alone", {EventType::KeyDown, platform::Key::Escape, false}, std::nullopt},
+      {"focus lost", {EventType::Deactivate}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToInputEvent(c.event), c.recorded) << c.name;
+  g_settings.width = w;
+  g_settings.height = h;
 }
 
 }  // namespace
