@@ -30,6 +30,7 @@
 #include "script/host.h"
 #include "terrain/script_api.h"
 #include "world/script_api.h"
+#include "world/unit_api.h"
 
 namespace {
 
@@ -116,6 +117,8 @@ bool OpenWindow(bool headless) {
 void ProvideScriptApi() {
   script_api::Provide(scene_api::ScriptApi());
   script_api::Provide(world::ScriptApi());
+  script_api::Provide(world::UnitsApi());
+  script_api::Provide(world::TargetFinderApi());
   script_api::Provide(render::ScriptApi());
   script_api::Provide(terrain::ScriptApi());
   script_api::Provide(scenefx::ScriptApi());

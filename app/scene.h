@@ -28,7 +28,9 @@
 #include "script/script.h"
 #include "script/task.h"
 #include "motion/position_record.h"
+#include "world/formation_lists.h"
 #include "world/scene_border.h"
+#include "world/unit_data.h"
 
 struct Scene {
   Scene();
@@ -40,7 +42,7 @@ struct Scene {
   CObject3DData object3DData;                               // model types from list files
   effects::CBillboardSet billboards;                       // groups and types; instances live in their owners
   PendingMember featureData{"feature data"};
-  PendingMember unitData{"unit and formation data"};
+  UnitAndFormationData unitData;                           // unit types, then formation types
   PendingMember weaponData{"weapon data"};
   effects::CAnimationSet animations;                       // with its viewport-filter flag
   gui::UILayer sui{"SUI"};                                 // the scene UI layer
@@ -51,8 +53,8 @@ struct Scene {
   CSky sky;  // enabled and cull flags, its object, scale and position record
   // 12-15: live world objects.
   PendingMember features{"feature instances"};
-  PendingMember side1{"side-1 formations"};
-  PendingMember side2{"side-2 formations"};
+  FormationList side1{true};   // units inside
+  FormationList side2{false};
   PendingMember weapons{"weapon instances"};
   PendingMember damageFields{"damage fields"};
   // 16-18
