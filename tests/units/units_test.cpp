@@ -8,6 +8,7 @@
 #include "script/compiler.h"
 #include "script/expr/variables.h"
 #include "script/task.h"
+#include "support/alloc_count.h"
 #include "units/world_fixture.h"
 #include "world/formation.h"
 #include "world/id_handle.h"
@@ -261,6 +262,29 @@ TEST_F(Units, EffectNumbersOutOfTheListsAreReportedOnTheLink) {
   EXPECT_EQ(Links(), (V{"scrUnit:Cant Create Anim:out of bounds:1", "Cant Play Sound:out of bounds:3",
                         "obj:Cant Create Stripe:out of bounds:0", "scrUnit:Cant Create Anim:out of bounds:-1"}));
   EXPECT_EQ(ResultBits(0), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Once formations, units, scripts and finders exist, a step allocates nothing.
+TEST_F(Units, StepAllocatesNothingOnceWarm) {
+  if (!alloc_count::Counting()) GTEST_SKIP() << "the sanitizer's allocator is not counted";
+  Script("fighter", {"[OnStart]", "while(1)", "Position.MoveXYZ(5,0,0,1)", "TF.ScanTarget()", "Unit.Category := 0",
+                     "wait(1)", "end"});
+  Script("wing", {"[OnStart]", "while(1)", "TF.ScanTarget()", "Result0 := TF.FirstTargetPosX", "wait(1)", "end"});
+  UnitType("Fighter", 100, "fighter");
+  FormationType("Wing", {{}, {"Fighter", 10}, {"Fighter", 20}}, "wing", 2);
+  for (int side : {1, 2, 1, 2}) {
+    Formation* f = Create("w", "Wing", side);
+    for (int i = 0; i < f->SlotCount(); ++i) f->StartUnitAtSlot(i);
+  }
+  Step();
+  Step();
+  const long before = alloc_count::Allocations();
+  for (int i = 0; i < 10; ++i) Step();
+  EXPECT_EQ(alloc_count::Allocations() - before, 0);
 }
 
 }  // namespace
