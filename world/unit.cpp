@@ -37,6 +37,7 @@ void CUnit::Start(Formation& owner, int slotIndex, const UnitData& unitType, con
     animation.owner = &position;
   }
   display = Matrix::Scaling(unitType.scale, unitType.scale, unitType.scale) * position.world;
+  if (object.type) object.Update(position.rotation, display);  // placed before its first step
   Raise(kOnStart, extra);
   started = true;
   finder.Setup(&position, owner.side1, unitType.targetCount, TargetFinder::kDistance);

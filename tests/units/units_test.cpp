@@ -33,6 +33,8 @@ TEST_F(Units, SecondFormationThirdSlotIsUnit514AndItsHandleFindsItAgain) {
   EXPECT_EQ(b->id, 2);
   CUnit& u = Start(*b, 2, {});
   EXPECT_EQ(u.id, 514);
+  volatile float handle = world::IdToHandle(u.id);
+  EXPECT_TRUE(handle != 0.0f) << "subnormal numbers are flushed to zero: a build flag breaks ID handles";
   u.MakeCurrent();
   RunLines({"Result0 := Unit.ID"});
   EXPECT_EQ(ResultBits(0), 514);  // the integer's bits, a tiny subnormal number
