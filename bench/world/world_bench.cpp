@@ -7,6 +7,9 @@
 // Counter: heap allocations per scan or step (must be 0 once the objects exist).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,7 +17,6 @@
 #include "script/api_register.h"
 #include "shell/paths.h"
 #include "support/alloc_count.h"
-#include "support/temp_root.h"
 #include "world/binding.h"
 #include "world/formation_lists.h"
 #include "world/script_api.h"
@@ -22,6 +24,26 @@
 #include "world/unit_data.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch game root, removed at the end.
+struct ScratchRoot {
+  ScratchRoot() {
+    std::string tmpl = (fs::temp_directory_path() / "orvane-world-bench-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) dir = tmpl;
+  }
+  ~ScratchRoot() {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+  void Write(const std::string& relative, const std::string& text) const {
+    fs::create_directories((fs::path(dir) / relative).parent_path());
+    std::ofstream(fs::path(dir) / relative) << text;
+  }
+  const std::string& Path() const { return dir; }
+  std::string dir;
+};
 
 void RegisterOnce() {
   static bool done = false;
@@ -67,7 +89,7 @@ struct World {
       for (int s = 0; s < f.SlotCount(); ++s) f.StartUnitAtSlot(s);
     }
   }
-  TempRoot root;
+  ScratchRoot root;
   UnitAndFormationData types;
   FormationList side1{true};
   FormationList side2{false};
