@@ -41,9 +41,21 @@ std::string Join(const std::vector<std::string>& lines) {
 
 void RunLines(const std::vector<std::string>& lines) { api_run::RunScript(lines); }
 
+namespace {
+const effects::CBillboardSet* g_billboards = nullptr;
+}  // namespace
+
 void World::SetUp() {
   paths::SetGameRoot(root.Path());
-  world::Bind({.side1 = &side1, .side2 = &side2, .selected = &selected, .camera = &camera, .types = &types});
+  world::Bind({.side1 = &side1,
+               .side2 = &side2,
+               .selected = &selected,
+               .camera = &camera,
+               .types = &types,
+               .billboards = &billboards});
+  g_billboards = &billboards;
+  previousLinks = world::SetDataLinks(
+      {.billboard = [](std::string_view n) { return g_billboards && g_billboards->FindType(n) != nullptr; }});
   world::ResetFormationIds();
   script::ResetRand();
   expr::ResetGlobalInputs();  // "no value", as the engine starts
@@ -56,6 +68,8 @@ void World::TearDown() {
   side1.Clear();
   side2.Clear();
   world::Bind({});
+  world::SetDataLinks(previousLinks);
+  billboards.Release();
   CurrentUnit::Set(nullptr);
   CurrentFormation::Set(nullptr);
 }

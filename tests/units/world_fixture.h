@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "effects/billboards.h"
 #include "render/camera.h"
 #include "support/report_collector.h"
 #include "support/temp_root.h"
 #include "world/formation_lists.h"
+#include "world/data_links.h"
 #include "world/unit_data.h"
 
 namespace units_test {
@@ -46,6 +48,8 @@ class World : public testing::Test {
 
   TempRoot root;
   ReportCollector reports;
+  effects::CBillboardSet billboards;  // 2D visuals ("obj3d" names a type of it)
+  world::DataLinks previousLinks;
   UnitAndFormationData types;
   CCamera camera;
   std::vector<std::int32_t> selected;
