@@ -19,7 +19,15 @@ void BindSubsystems(Frame& frame, Scene& scene) {
   render::Bind({.camera = &scene.camera, .fog = &scene.fog, .lights = &scene.lights});
   model::Bind({.camera = &scene.camera, .lights = &scene.lights});
   scenefx::BindSky({.sky = &scene.sky, .types = &scene.object3DData, .camera = &scene.camera});
-  world::Bind({.border = &scene.border, .player = &frame.player});
+  world::Bind({.border = &scene.border,
+               .player = &frame.player,
+               .camera = &scene.camera,
+               .objects = &scene.object3DData,
+               .billboards = &scene.billboards,
+               .featureTypes = &scene.featureData,
+               .weaponTypes = &scene.weaponData,
+               .features = &scene.features,
+               .weapons = &scene.weapons});
   effects::Bind({.animations = &scene.animations, .globalAnimations = &frame.globalAnimations,
                  .overlays = &scene.overlays});
   terrain::Bind({.terrain = &scene.terrain});

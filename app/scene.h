@@ -28,7 +28,11 @@
 #include "script/script.h"
 #include "script/task.h"
 #include "motion/position_record.h"
+#include "world/feature.h"
+#include "world/feature_data.h"
 #include "world/scene_border.h"
+#include "world/weapon.h"
+#include "world/weapon_data.h"
 
 struct Scene {
   Scene();
@@ -39,9 +43,9 @@ struct Scene {
   // 1-10: loaded data and per-scene managers.
   CObject3DData object3DData;                               // model types from list files
   effects::CBillboardSet billboards;                       // groups and types; instances live in their owners
-  PendingMember featureData{"feature data"};
+  FeatureDataManager featureData;
   PendingMember unitData{"unit and formation data"};
-  PendingMember weaponData{"weapon data"};
+  CWeaponDataManager weaponData;
   effects::CAnimationSet animations;                       // with its viewport-filter flag
   gui::UILayer sui{"SUI"};                                 // the scene UI layer
   effects::CStripeSet stripes;
@@ -50,10 +54,10 @@ struct Scene {
   // 11
   CSky sky;  // enabled and cull flags, its object, scale and position record
   // 12-15: live world objects.
-  PendingMember features{"feature instances"};
+  CFeatureList features;
   PendingMember side1{"side-1 formations"};
   PendingMember side2{"side-2 formations"};
-  PendingMember weapons{"weapon instances"};
+  CWeaponList weapons;
   PendingMember damageFields{"damage fields"};
   // 16-18
   CCamera camera;
@@ -99,6 +103,7 @@ struct Scene {
 
 // Every member keeps the scene-member contract; the loading commands' targets also load.
 static_assert(SceneMember<PendingMember> && LoadsFromDir<PendingMember> && LoadsFromFile<PendingMember>);
+static_assert(LoadsFromDir<FeatureDataManager> && LoadsFromDir<CWeaponDataManager>);
 static_assert(LoadsFromDir<effects::CBillboardSet> && LoadsFromDir<effects::CAnimationSet> &&
               LoadsFromDir<effects::CStripeSet> && LoadsFromFile<effects::COverlayManager>);
 static_assert(LoadsFromFile<decltype(Scene::object3DData)> && SceneMember<decltype(Scene::billboards)> &&
