@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "script/task.h"
+#include "world/binding.h"
+#include "world/formation_lists.h"
+#include "world/object_events.h"
 
 CWeapon::~CWeapon() { CurrentWeapon::Forget(this); }
 
@@ -19,12 +22,14 @@ void CWeapon::Start(const TWeaponData* weaponType, const Vector3& p, const Vecto
   task.Bind(const_cast<TScript*>(&type->script));
   visual.Create(type->visual, position);
   task.RaiseEvent(kOnStart, "OnStart", args);
+  finder.Setup(&position, side1, type->targetCount, TargetFinder::kRandom);
   alive = true;
 }
 
 void CWeapon::MakeCurrent() {
   CurrentWeapon::Set(this);
   CurrentPosition::Set(&position);
+  CurrentTargetFinder::Set(&finder);
   visual.MakeCurrent();
 }
 
@@ -36,19 +41,36 @@ void CWeapon::Destroy() {
 
 void CWeapon::React(const Vector3& d, bool onUnit) {
   if (onUnit && Has(kOnCollide)) {
-    auto& args = script::commandArgs;
-    args[0].type = args[1].type = args[2].type = 0;
-    args[0].number = d.x;
-    args[1].number = d.y;
-    args[2].number = d.z;
-    task.RaiseEvent(kOnCollide, "OnCollide", std::span<const TScriptValue>(args.data(), 3));
+    world::SetArgNumber(0, d.x);
+    world::SetArgNumber(1, d.y);
+    world::SetArgNumber(2, d.z);
+    world::RaiseObjectEvent(task, kOnCollide, world::ArgValues(3));
     return;
   }
   if (type->piercing) return;
   if (Has(kOnDestroy))
-    task.RaiseEvent(kOnDestroy, "OnDestroy");
+    world::RaiseObjectEvent(task, kOnDestroy, {});
   else
     alive = false;
+}
+
+namespace {
+
+void WalkWeaponFinders(const world::FinderVisitor& visit) {
+  if (CWeaponList* list = world::Bound().weapons) list->ForEachFinder(visit);
+}
+
+}  // namespace
+
+CWeaponList::CWeaponList() {
+  weapons_.reserve(1024);
+  world::SetWeaponFinderWalk(&WalkWeaponFinders);
+}
+
+void CWeaponList::ForEachFinder(const std::function<void(TargetFinder&)>& visit) {
+  // During a step the entries already moved down leave empty places behind them.
+  for (auto& w : weapons_)
+    if (w) visit(w->finder);
 }
 
 CWeapon* CWeaponList::Fire(const TWeaponData* type, const Vector3& p, const Vector3& dir, bool side1,

@@ -2,6 +2,7 @@
 // power-ups). Each flies under its record and its type's script in the scene's weapon
 // list until a script or a hit ends it.
 #pragma once
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "script/task.h"
 #include "shell/current.h"
 #include "world/object_visual.h"
+#include "world/target_finder.h"
 #include "world/weapon_data.h"
 
 class CWeapon {
@@ -24,7 +26,7 @@ class CWeapon {
   // binds the script, builds the visual, raises OnStart with args and comes alive.
   void Start(const TWeaponData* weaponType, const Vector3& p, const Vector3& dir, bool onSide1,
              std::span<const TScriptValue> args);
-  // The weapon, its record and its visual become the current ones.
+  // The weapon, its record, its target finder and its visual become the current ones.
   void MakeCurrent();
   // It stops being alive and its script stops; the list frees it at its next update.
   void Destroy();
@@ -38,6 +40,7 @@ class CWeapon {
   TScriptTask task;
   PositionRecord position;
   world::ObjectVisual visual;
+  TargetFinder finder;  // picks at random among the other side's units
   bool alive = false;
   bool collide = true;
   bool side1 = true;  // false: side 2
@@ -50,7 +53,8 @@ using CurrentWeapon = CurrentObject<CWeapon>;
 // The scene's live weapons, in firing order.
 class CWeaponList {
  public:
-  CWeaponList() { weapons_.reserve(1024); }
+  // Removing a unit from every target list also walks the finders of the bound list.
+  CWeaponList();
   // Appends a started weapon (nothing for an empty type); one fired during the update
   // is updated in the same pass.
   CWeapon* Fire(const TWeaponData* type, const Vector3& p, const Vector3& dir, bool side1,
@@ -67,7 +71,10 @@ class CWeaponList {
   // at once, or after the step when a script of the list asked for it during one.
   void ClearThenRelease(void (*releaseTypes)());
 
+  void ForEachFinder(const std::function<void(TargetFinder&)>& visit);
+
   std::size_t Size() const { return weapons_.size(); }
+  // Entry i; between steps every entry holds a weapon.
   CWeapon& At(std::size_t i) { return *weapons_[i]; }
   const CWeapon& At(std::size_t i) const { return *weapons_[i]; }
 
