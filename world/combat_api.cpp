@@ -50,14 +50,18 @@ void FeatureDestroy(TScriptArg*, int) {
   if (CFeature* f = CurrentFeature::Get()) f->Destroy();
 }
 
-template <bool CFeature::*Flag>
-float GetFeatureFlag() {
-  CFeature* f = CurrentFeature::Get();
-  return f && f->*Flag ? 1.0f : 0.0f;
+CFeature* TheFeature() { return CurrentFeature::Get(); }
+CWeapon* TheWeapon() { return CurrentWeapon::Get(); }
+
+// A flag of the current object: reads 1 or 0, set by any value other than 0.
+template <auto Current, auto Flag>
+float GetFlag() {
+  auto* object = Current();
+  return object && object->*Flag ? 1.0f : 0.0f;
 }
-template <bool CFeature::*Flag>
-void SetFeatureFlag(float v) {
-  if (CFeature* f = CurrentFeature::Get()) f->*Flag = v != 0;
+template <auto Current, auto Flag>
+void SetFlag(float v) {
+  if (auto* object = Current()) object->*Flag = v != 0;
 }
 
 // --- weapons ---
@@ -151,15 +155,6 @@ float GetWeaponType() {
   CWeapon* w = CurrentWeapon::Get();
   return w ? w->type->*Field : 0.0f;
 }
-template <bool CWeapon::*Flag>
-float GetWeaponFlag() {
-  CWeapon* w = CurrentWeapon::Get();
-  return w && w->*Flag ? 1.0f : 0.0f;
-}
-template <bool CWeapon::*Flag>
-void SetWeaponFlag(float v) {
-  if (CWeapon* w = CurrentWeapon::Get()) w->*Flag = v != 0;
-}
 float GetWeaponSide() {
   CWeapon* w = CurrentWeapon::Get();
   return w ? (w->side1 ? 1.0f : 2.0f) : 0.0f;
@@ -167,9 +162,6 @@ float GetWeaponSide() {
 void SetWeaponSide(float v) {
   if (CWeapon* w = CurrentWeapon::Get()) w->side1 = v == 1.0f;
 }
-
-CFeature* TheFeature() { return CurrentFeature::Get(); }
-CWeapon* TheWeapon() { return CurrentWeapon::Get(); }
 
 const script_api::CommandHandlerEntry kCommands[] = {
     {"Feature.Create", &FeatureCreate},
@@ -187,16 +179,18 @@ const script_api::CommandHandlerEntry kCommands[] = {
 };
 
 const script_api::VariableHandlerEntry kVariables[] = {
-    {"Feature.AutoDeleteBeyondView", &GetFeatureFlag<&CFeature::autoDeleteBeyondView>,
-     &SetFeatureFlag<&CFeature::autoDeleteBeyondView>},
-    {"Feature.CullByCamera", &GetFeatureFlag<&CFeature::cullByCamera>, &SetFeatureFlag<&CFeature::cullByCamera>},
+    {"Feature.AutoDeleteBeyondView", &GetFlag<&TheFeature, &CFeature::autoDeleteBeyondView>,
+     &SetFlag<&TheFeature, &CFeature::autoDeleteBeyondView>},
+    {"Feature.CullByCamera", &GetFlag<&TheFeature, &CFeature::cullByCamera>,
+     &SetFlag<&TheFeature, &CFeature::cullByCamera>},
     {"Weapon.MaxSpeed", &GetWeaponType<&TWeaponData::maxSpeed>},
     {"Weapon.MaxAccelerate", &GetWeaponType<&TWeaponData::accelerate>},
     {"Weapon.MaxTurnRate", &GetWeaponType<&TWeaponData::turnRate>},
     {"Weapon.Radius", &GetWeaponType<&TWeaponData::radius>},
-    {"Weapon.Collide", &GetWeaponFlag<&CWeapon::collide>, &SetWeaponFlag<&CWeapon::collide>},
+    {"Weapon.Collide", &GetFlag<&TheWeapon, &CWeapon::collide>, &SetFlag<&TheWeapon, &CWeapon::collide>},
     {"Weapon.Side", &GetWeaponSide, &SetWeaponSide},
-    {"Weapon.CullByCamera", &GetWeaponFlag<&CWeapon::cullByCamera>, &SetWeaponFlag<&CWeapon::cullByCamera>},
+    {"Weapon.CullByCamera", &GetFlag<&TheWeapon, &CWeapon::cullByCamera>,
+     &SetFlag<&TheWeapon, &CWeapon::cullByCamera>},
 };
 
 const script_api::FunctionHandlerEntry kFunctions[] = {

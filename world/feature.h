@@ -2,15 +2,14 @@
 // targeting. Each lives in the scene's feature list until it dies; by default it dies as
 // soon as the camera no longer sees it.
 #pragma once
-#include <memory>
 #include <span>
-#include <vector>
 
 #include "math/matrix.h"
 #include "motion/position_record.h"
 #include "script/task.h"
 #include "shell/current.h"
 #include "world/feature_data.h"
+#include "world/object_list.h"
 #include "world/object_visual.h"
 
 class CFeature {
@@ -53,15 +52,12 @@ class CFeatureList {
   // Every feature goes (during a step: each dies and the step frees it).
   void Clear();
   void Release() { Clear(); }
-  // Clears the list, then runs releaseTypes (which frees the types the objects run):
-  // at once, or after the step when a script of the list asked for it during one.
-  void ClearThenRelease(void (*releaseTypes)());
+  // Clears the list, then frees the types (world/object_list.h).
+  void ClearThenRelease(void (*releaseTypes)()) { features_.ClearThenRelease(releaseTypes); }
 
-  std::size_t Size() const { return features_.size(); }
-  CFeature& At(std::size_t i) { return *features_[i]; }
+  std::size_t Size() const { return features_.Size(); }
+  CFeature& At(std::size_t i) { return features_.At(i); }
 
  private:
-  std::vector<std::unique_ptr<CFeature>> features_;
-  bool stepping_ = false;
-  void (*afterStep_)() = nullptr;
+  world::ObjectList<CFeature> features_;
 };

@@ -1,7 +1,5 @@
 #include "world/weapon.h"
 
-#include <utility>
-
 #include "script/task.h"
 #include "world/binding.h"
 #include "world/formation_lists.h"
@@ -62,69 +60,34 @@ void WalkWeaponFinders(const world::FinderVisitor& visit) {
 
 }  // namespace
 
-CWeaponList::CWeaponList() {
-  weapons_.reserve(1024);
-  world::SetWeaponFinderWalk(&WalkWeaponFinders);
-}
+CWeaponList::CWeaponList() { world::SetWeaponFinderWalk(&WalkWeaponFinders); }
 
 void CWeaponList::ForEachFinder(const std::function<void(TargetFinder&)>& visit) {
-  // During a step the entries already moved down leave empty places behind them.
-  for (auto& w : weapons_)
-    if (w) visit(w->finder);
+  weapons_.ForEach([&visit](CWeapon& w) { visit(w.finder); });
 }
 
 CWeapon* CWeaponList::Fire(const TWeaponData* type, const Vector3& p, const Vector3& dir, bool side1,
                            std::span<const TScriptValue> args) {
   if (!type) return nullptr;
-  weapons_.push_back(std::make_unique<CWeapon>());
-  CWeapon& w = *weapons_.back();
+  CWeapon& w = weapons_.Append();
   w.Start(type, p, dir, side1, args);
   return &w;
 }
 
 void CWeaponList::Step() {
-  stepping_ = true;
-  std::size_t kept = 0;
-  // Weapons fired during the pass are appended and visited in it.
-  for (std::size_t i = 0; i < weapons_.size(); ++i) {
-    CWeapon& w = *weapons_[i];
-    if (w.alive) {
-      w.MakeCurrent();
-      w.position.Step();
-      w.display = world::DisplayMatrix(w.type->scale, w.position.world);
-      w.visual.Update(w.position, w.display);
-      w.task.Tick();
-    }
-    if (w.alive) {
-      if (kept != i) weapons_[kept] = std::move(weapons_[i]);
-      ++kept;
-    } else {
-      weapons_[i].reset();
-    }
-  }
-  weapons_.resize(kept);
-  stepping_ = false;
-  if (afterStep_) std::exchange(afterStep_, nullptr)();
+  weapons_.Step([](CWeapon& w) {
+    w.MakeCurrent();
+    w.position.Step();
+    w.display = world::DisplayMatrix(w.type->scale, w.position.world);
+    w.visual.Update(w.position, w.display);
+    w.task.Tick();
+  });
 }
 
 void CWeaponList::Draw() {
-  for (auto& w : weapons_)
-    if (w->alive && w->type && !(w->cullByCamera && !world::InView(w->position.Position()))) w->visual.Draw();
+  weapons_.ForEach([](CWeapon& w) {
+    if (w.alive && w.type && !(w.cullByCamera && !world::InView(w.position.Position()))) w.visual.Draw();
+  });
 }
 
-void CWeaponList::Clear() {
-  if (stepping_) {
-    for (auto& w : weapons_)
-      if (w) w->Destroy();
-    return;
-  }
-  weapons_.clear();
-}
-
-void CWeaponList::ClearThenRelease(void (*releaseTypes)()) {
-  Clear();
-  if (stepping_)
-    afterStep_ = releaseTypes;
-  else
-    releaseTypes();
-}
+void CWeaponList::Clear() { weapons_.Clear(); }

@@ -3,14 +3,13 @@
 // list until a script or a hit ends it.
 #pragma once
 #include <functional>
-#include <memory>
 #include <span>
-#include <vector>
 
 #include "math/matrix.h"
 #include "motion/position_record.h"
 #include "script/task.h"
 #include "shell/current.h"
+#include "world/object_list.h"
 #include "world/object_visual.h"
 #include "world/target_finder.h"
 #include "world/weapon_data.h"
@@ -67,19 +66,16 @@ class CWeaponList {
   // Every weapon goes (during a step: each dies and the step frees it).
   void Clear();
   void Release() { Clear(); }
-  // Clears the list, then runs releaseTypes (which frees the types the objects run):
-  // at once, or after the step when a script of the list asked for it during one.
-  void ClearThenRelease(void (*releaseTypes)());
+  // Clears the list, then frees the types (world/object_list.h).
+  void ClearThenRelease(void (*releaseTypes)()) { weapons_.ClearThenRelease(releaseTypes); }
 
   void ForEachFinder(const std::function<void(TargetFinder&)>& visit);
 
-  std::size_t Size() const { return weapons_.size(); }
+  std::size_t Size() const { return weapons_.Size(); }
   // Entry i; between steps every entry holds a weapon.
-  CWeapon& At(std::size_t i) { return *weapons_[i]; }
-  const CWeapon& At(std::size_t i) const { return *weapons_[i]; }
+  CWeapon& At(std::size_t i) { return weapons_.At(i); }
+  const CWeapon& At(std::size_t i) const { return weapons_.At(i); }
 
  private:
-  std::vector<std::unique_ptr<CWeapon>> weapons_;
-  bool stepping_ = false;
-  void (*afterStep_)() = nullptr;
+  world::ObjectList<CWeapon> weapons_{1024};
 };
