@@ -28,9 +28,12 @@
 #include "script/script.h"
 #include "script/task.h"
 #include "motion/position_record.h"
+#include "world/collision.h"
 #include "world/feature.h"
 #include "world/feature_data.h"
+#include "world/formation_lists.h"
 #include "world/scene_border.h"
+#include "world/unit_data.h"
 #include "world/weapon.h"
 #include "world/weapon_data.h"
 
@@ -44,7 +47,7 @@ struct Scene {
   CObject3DData object3DData;                               // model types from list files
   effects::CBillboardSet billboards;                       // groups and types; instances live in their owners
   FeatureDataManager featureData;
-  PendingMember unitData{"unit and formation data"};
+  UnitAndFormationData unitData;                           // unit types, then formation types
   CWeaponDataManager weaponData;
   effects::CAnimationSet animations;                       // with its viewport-filter flag
   gui::UILayer sui{"SUI"};                                 // the scene UI layer
@@ -55,10 +58,11 @@ struct Scene {
   CSky sky;  // enabled and cull flags, its object, scale and position record
   // 12-15: live world objects.
   CFeatureList features;
-  PendingMember side1{"side-1 formations"};
-  PendingMember side2{"side-2 formations"};
+  FormationList side1{true};   // units inside
+  FormationList side2{false};
   CWeaponList weapons;
-  PendingMember damageFields{"damage fields"};
+  // The queue of damage fields; its step is the collision pass.
+  world::DamageFieldQueue damageFields{&weapons, &side1, &side2};
   // 16-18
   CCamera camera;
   LightManager lights;  // kept across scenes

@@ -60,6 +60,8 @@ void ReleaseFeature(TScriptArg*, int) {
 void ReleaseWeapons(TScriptArg*, int) {
   g_scene.weapons.ClearThenRelease([] { g_scene.weaponData.Release(); });
 }
+void LoadUnits(TScriptArg* s, int) { g_scene.unitData.LoadUnitsFromDir(s[0].text, s[1].text); }
+void LoadFormations(TScriptArg* s, int) { g_scene.unitData.LoadFormationsFromDir(s[0].text, s[1].text); }
 void ReleaseUnitsAndFormations(TScriptArg*, int) {
   g_scene.side1.Clear();
   g_scene.side2.Clear();
@@ -92,8 +94,8 @@ const script_api::CommandHandlerEntry kCommands[] = {
     {"Scene.ReleaseAnimation", &Release<&Scene::animations>},
     {"Scene.LoadStripesFromDir", &LoadDir<&Scene::stripes>},
     {"Scene.ReleaseStripes", &Release<&Scene::stripes>},
-    {"Scene.LoadUnitsFromDir", &LoadDir<&Scene::unitData>},
-    {"Scene.LoadFormationsFromDir", &LoadDir<&Scene::unitData>},
+    {"Scene.LoadUnitsFromDir", &LoadUnits},
+    {"Scene.LoadFormationsFromDir", &LoadFormations},
     {"Scene.ReleaseUnitsAndFormations", &ReleaseUnitsAndFormations},
     {"Scene.LoadWeaponsFromDir", &LoadDir<&Scene::weaponData>},
     {"Scene.ReleaseWeapons", &ReleaseWeapons},
