@@ -2,6 +2,7 @@
 // pass, one that dies in its own tick is freed at once), sub-weapons, the variables.
 #include <gtest/gtest.h>
 
+#include "world/object_list.h"
 #include "world/objects_fixture.h"
 
 namespace {
@@ -88,6 +89,76 @@ TEST_F(Weapons, Variables) {
     EXPECT_EQ(TakeLog(), (Log{"9.000000,0.500000,0.250000,3.000000,", std::string(c.side) + ".000000,0.000000,0.000000,"}));
     EXPECT_EQ(weapons.At(0).side1, c.side[0] == '1');
     weapons.Clear();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The list behind weapons and features, driven by hand: what a script does from inside
+// an object's own update (fire more, clear the list, release the types).
+struct Probe {
+  bool alive = true;
+  int id = 0;
+  std::vector<int>* log = nullptr;
+  ~Probe() {
+    if (log) log->push_back(-id);  // freed
+  }
+  void Destroy() { alive = false; }
+};
+
+int g_released = 0;
+
+TEST(ObjectList, WhatAnUpdateDoesToItsOwnList) {
+  enum Action { kNothing, kAppend, kDie, kClear, kClearThenRelease };
+  struct Case {
+    const char* what;
+    Action first;  // what object 1 does in its update
+    std::vector<int> log;  // updates (+id) and frees (-id), in order
+    std::size_t left;
+    int released;
+  } cases[] = {
+      {"plain", kNothing, {1, 2}, 2, 0},
+      {"appended during the pass is updated in it", kAppend, {1, 2, 3}, 3, 0},
+      {"dies in its own update: freed by it", kDie, {1, -1, 2}, 1, 0},
+      {"clears the list: all end, freed as the pass goes", kClear, {1, -1, -2}, 0, 0},
+      {"releases the types after the pass", kClearThenRelease, {1, -1, -2}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> log;
+    g_released = 0;
+    {
+      world::ObjectList<Probe> list;
+      for (int id : {1, 2}) {
+        Probe& p = list.Append();
+        p.id = id;
+        p.log = &log;
+      }
+      list.Step([&](Probe& p) {
+        log.push_back(p.id);
+        if (p.id != 1) return;
+        switch (c.first) {
+          case kAppend: {
+            Probe& q = list.Append();
+            q.id = 3;
+            q.log = &log;
+            break;
+          }
+          case kDie: p.Destroy(); break;
+          case kClear: list.Clear(); break;
+          case kClearThenRelease:
+            list.ClearThenRelease([] { ++g_released; });
+            EXPECT_EQ(g_released, 0);  // not while the pass runs
+            break;
+          case kNothing: break;
+        }
+      });
+      EXPECT_EQ(log, c.log) << c.what;
+      EXPECT_EQ(list.Size(), c.left) << c.what;
+      EXPECT_EQ(g_released, c.released) << c.what;
+      for (std::size_t i = 0; i < list.Size(); ++i) list.At(i).log = nullptr;
+    }
   }
 }
 
