@@ -13,6 +13,7 @@
 #include "world/emit_commands.h"
 #include "world/formation.h"
 #include "world/id_handle.h"
+#include "world/object_events.h"
 #include "world/unit.h"
 #include "world/unit_data.h"
 #include "world/feature.h"
@@ -23,16 +24,9 @@ namespace world {
 
 namespace {
 
-// Call slots from first on, as event inputs: every slot's number, whatever its kind (a
-// text slot gives the number it last held), at most the 32 values an event takes.
+// Call slots from first on as event inputs, every one as a number whatever its kind.
 std::span<const TScriptValue> NumbersFrom(const TScriptArg* slots, int first, int count) {
-  auto& args = script::commandArgs;
-  int n = std::clamp(count - first, 0, static_cast<int>(args.size()));
-  for (int i = 0; i < n; ++i) {
-    args[i].type = 0;
-    args[i].number = slots[first + i].number;
-  }
-  return {args.data(), static_cast<std::size_t>(n)};
+  return ArgValues(SlotNumbersToArgs(slots, first, count));
 }
 
 // --- features ---

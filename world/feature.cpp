@@ -1,6 +1,6 @@
 #include "world/feature.h"
 
-#include "effects/object_fallback.h"
+#include "world/object_events.h"
 
 CFeature::~CFeature() {
   CurrentFeature::Forget(this);
@@ -9,11 +9,7 @@ CFeature::~CFeature() {
 
 void CFeature::Start(const FeatureData* featureType, const Vector3& p, std::span<const TScriptValue> args) {
   type = featureType;
-  position.translation.position = p;
-  position.rotationX.SetAngle(0);
-  position.rotationY.SetAngle(0);
-  position.rotationZ.SetAngle(0);
-  position.RebuildMatrices();
+  world::PlaceRecord(position, p, {});
   task.Bind(const_cast<TScript*>(&type->script));
   task.RaiseEvent(kOnStart, "OnStart", args);
   alive = true;
