@@ -5,6 +5,7 @@
 #include "support/script_api_run.h"
 #include "world/battle_fixture.h"
 #include "world/unit.h"
+#include "world/unit_data.h"
 
 namespace {
 
@@ -131,6 +132,44 @@ TEST_F(Collisions, DamageFieldKeepsEightExtrasAndSkipsUnitsWithoutCollide) {
   side1.Step();
   // d = centre - unit; input13 lies past the eight extras: the no-value marker.
   EXPECT_EQ(TakeLog(), (Log{"-1.000000,1.000000,8.000000,987654336.000000,"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Collisions, UnitsFireOnTheirSideAndBadNumbersOnlyReport) {
+  Script("s.script", "[OnStart]\nReportMsg(\"shot\", input0, Weapon.Side)\n");
+  LoadWeapons("[Shot]\nspeed=1\nscript=s.script\n");
+  UnitData& u = types.Unit(1, 10);
+  u.weapons = {"Shot", "Nothing"};
+  u.scale = 1;
+  Formation& f = Deploy(false, types.Formation(u, {{0, 0, 0}}), {5, 0, 0});
+  side2.Step();  // the unit's display matrix
+  CurrentUnit::Set(&f.units[0]);
+  // Mode 1: the point is an offset in the unit's frame.
+  RunScript({"Unit.CreateWeapon(1, 1, 0, 0, 2, 0, 0, 1, 9)", "Unit.CreateWeapon(2, 0, 0, 0, 0, 0, 0, 1)",
+             "Unit.CreateWeapon(3, 0, 0, 0, 0, 0, 0, 1)", "Unit.CreateWeapon(0, 0, 0, 0, 0, 0, 0, 1)"});
+  ASSERT_EQ(weapons.Size(), 1u);  // "Nothing" names no weapon type: nothing fired
+  EXPECT_FLOAT_EQ(weapons.At(0).position.Position().x, 5);
+  EXPECT_FLOAT_EQ(weapons.At(0).position.Position().z, 2);
+  CurrentUnit::Set(nullptr);
+  weapons.Step();
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"Weapon.EmitAnim(1, 0, 0, 0, 0, 0, 0, 0)", "scrWeapon:Cant Create Anim:out of bounds:0"},
+      {"Weapon.PlaySound(2, 1)", "Cant Play Sound:out of bounds:2"},
+      {"Weapon.CreateSubWeapon(1, 0, 0, 0, 0, 0, 0, 1)", "scrWeapon:Cant Create Subweapon:out of bounds:0"},
+  };
+  Log expected{"scrUnit:Cant Create Weapon:out of bounds:2", "scrUnit:Cant Create Weapon:out of bounds:-1",
+               "shot,9.000000,2.000000,"};
+  for (const Case& c : cases) {
+    RunScript({c.line});  // the weapon is still current after its update
+    expected.push_back(c.message);
+  }
+  EXPECT_EQ(TakeLog(), expected);
 }
 
 }  // namespace
