@@ -188,6 +188,22 @@ const DataCase kDataCases[] = {
       "Scene.LoadObject3DFromListFile($\\Obj\\List.txt)",
       "Obj/List.txt:2: error: Mesh Load Error::Crate -- loaded by Global/GameMain.script:2 "
       "Scene.LoadObject3DFromListFile($\\Obj\\List.txt)"}},
+    {"weapons", {{"Weapons/Guns.txt", "[Gun]\nfullName=Gun\nanim1=NoSuchBang\n"}},
+     "Scene.LoadWeaponsFromDir(\"$\\Weapons\",\"*.txt\")", 1,
+     {"Weapons/Guns.txt:3: error: Gun:Cant Find AnimationData:NoSuchBang -- loaded by Global/GameMain.script:2 "
+      "Scene.LoadWeaponsFromDir($\\Weapons,*.txt)"}},
+    {"units", {{"Units/Ships.txt", "[Fighter]\nfullname=Fighter\nobj3d=NoSuchModel\n"}},
+     "Scene.LoadUnitsFromDir(\"$\\Units\",\"*.txt\")", 1,
+     {"Units/Ships.txt:3: error: cant find object:NoSuchModel:for unit: Fighter -- loaded by Global/GameMain.script:2 "
+      "Scene.LoadUnitsFromDir($\\Units,*.txt)"}},
+    {"formations", {{"Forms/Wings.txt", "[Vee]\nfullname=Vee\nunit1=NoSuchUnit\n"}},
+     "Scene.LoadFormationsFromDir(\"$\\Forms\",\"*.txt\")", 1,
+     {"Forms/Wings.txt:3: error: Formation Data:Cant Find Unit:NoSuchUnit -- loaded by Global/GameMain.script:2 "
+      "Scene.LoadFormationsFromDir($\\Forms,*.txt)"}},
+    {"features", {{"Features/Trees.txt", "// trees\n[Pine]\nobj3d=NoSuchTree\n"}},
+     "Scene.LoadFeatureFromDir(\"$\\Features\",\"*.txt\")", 1,
+     {"Features/Trees.txt:3: error: cant find object:NoSuchTree:for feature: Pine -- loaded by "
+      "Global/GameMain.script:2 Scene.LoadFeatureFromDir($\\Features,*.txt)"}},
     {"terrain", {{"Terrain/Ground.txt", "[data]\nTileSetSizez=10\nTileSetSizex=0\n"}},
      "Terrain.LoadFromFile(\"$\\Terrain\\Ground.txt\")", 1,
      {"Terrain/Ground.txt:3: error: TileSetSizex and TileSetSizez must be above 0 -- loaded by "
