@@ -17,6 +17,8 @@ static int LayerNumber(OverlayLayer layer) {
 }
 
 const CCamera* GamePasses::SceneCamera() { return &g_scene.camera; }
+bool GamePasses::BloomOn() { return g_frame.bloom.On(); }
+bool GamePasses::BloomFrame() { return g_pD3DRenderer ? g_frame.bloom.DrawFrame(*g_pD3DRenderer) : true; }
 bool GamePasses::ShadowsOn() { return g_scene.shadow.enabled; }
 void GamePasses::Overlays(OverlayLayer layer) { g_scene.overlays.DrawLayer(LayerNumber(layer)); }
 void GamePasses::Sky() {
