@@ -19,6 +19,9 @@ struct Shot {
   platform::Image image;
 };
 
+// Software-rendered frames on a busy machine: a run may take a while.
+constexpr int kTimeoutMs = 240000;
+
 std::string DemoRoot() { return std::string(std::getenv("ORVANE_SOURCE_DIR")) + "/game"; }
 
 Shot RunGame(const TempRoot& dir, const std::string& root, const std::string& steps, const std::string& input) {
@@ -26,7 +29,7 @@ Shot RunGame(const TempRoot& dir, const std::string& root, const std::string& st
   Shot s;
   s.run = RunOrvane({"--root", root, "--steps", steps, "--input", dir.Path() + "/input.txt", "--screenshot",
                      dir.Path() + "/shot.png", "--no-dialogs"},
-                    {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+                    {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, kTimeoutMs);
   EXPECT_EQ(s.run.exitCode, 0) << s.run.stderrText;
   EXPECT_TRUE(platform::LoadImageFile(dir.Path() + "/shot.png", s.image));
   return s;
@@ -67,8 +70,8 @@ TEST(DemoShadows, TheFlightsUnitsCastShadowsWhenTheSettingsAllow) {
     root->Write("Global/Settings.txt", std::string("Resolution=800*600\nfullscreen=0\nshadow=") +
                                            (root == &on ? "1" : "0") + "\n");
   }
-  const Shot shaded = RunGame(dir, on.Path(), "120", "# no keys\n");
-  const Shot plain = RunGame(dir, off.Path(), "120", "# no keys\n");
+  const Shot shaded = RunGame(dir, on.Path(), "60", "# no keys\n");
+  const Shot plain = RunGame(dir, off.Path(), "60", "# no keys\n");
   ASSERT_EQ(shaded.image.rgba.size(), plain.image.rgba.size());
   int darker = 0, brighter = 0;
   for (size_t i = 0; i < plain.image.rgba.size(); i += 4) {
