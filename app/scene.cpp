@@ -12,6 +12,8 @@ Scene::Scene() {
   billboards.camera = &camera;
   billboards.animations = &animations;
   billboards.stripes = &stripes;
+  object3DData.animations = &animations;
+  object3DData.stripes = &stripes;
   task.enabled = false;
 }
 
