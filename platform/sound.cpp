@@ -167,7 +167,9 @@ bool Sample::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   if (!g_open || bytes.empty() || bytes.size() > 0x7FFFFFFF || !ChunkSizesFit(bytes)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
-  chunk_ = Mix_LoadWAV_RW(rw, 1);
+  // The mixer leaves the stream open on some of its failure paths: it is closed here.
+  chunk_ = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
   return chunk_ != nullptr;
 }
 
