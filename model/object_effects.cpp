@@ -13,12 +13,12 @@ namespace {
 
 using script::ToInt;
 
-void Warn(const std::string& text) { report::Warning(CObject3DComplexStatus::kClassName, text); }
+constexpr std::string_view kSource = CObject3DComplexStatus::kClassName;
 
-// The part a command names, or null after the warning prefix + index.
-CPartState* EmitPart(CObject3DComplexStatus& o, int index, const char* prefix) {
+// The part a stripe command names, or null after the warning.
+CPartState* StripePart(CObject3DComplexStatus& o, int index) {
   CPartState* p = o.Part(index);
-  if (!p) Warn(prefix + std::to_string(index));
+  if (!p) report::Warning(kSource, "obj:Cant Create Stripe: part index out of bounds:" + std::to_string(index));
   return p;
 }
 
@@ -32,24 +32,25 @@ float FunctionArg(const float* a, int count, int i) { return i < count ? a[i] : 
 void EmitAnim(TScriptArg* s, int count) {
   CObject3DComplexStatus* o = CurrentObjectInstance::Get();
   if (!o) return effects::EmitAnimFromBillboard(s, count);
-  CPartState* p = EmitPart(*o, ToInt(s[1].number), "obj:Cant Create Anim:part index out of bounds:");
-  if (!p || !o->type) return;
+  const int part = ToInt(s[1].number);
+  CPartState* p = o->Part(part);
+  if (!p) return report::Warning(kSource, "obj:Cant Create Anim:part index out of bounds:" + std::to_string(part));
+  if (!o->type) return;
   const int index = ToInt(s[0].number) - 1;
   const effects::CAnimationDefinition* a = o->type->Animation(index);
-  if (!a) return Warn("obj:Cant Create Anim:out of bounds:" + std::to_string(index));
+  if (!a) return report::Warning(kSource, "obj:Cant Create Anim:out of bounds:" + std::to_string(index));
   effects::EmitAnimIn(o->type->animationSet, *a, FrameOf(*p), s, count);
 }
 
 float CreateStripe(const float* a, int count) {
   CObject3DComplexStatus* o = CurrentObjectInstance::Get();
   if (!o) return effects::CreateStripeFromBillboard(a, count);
-  CPartState* p =
-      EmitPart(*o, ToInt(FunctionArg(a, count, 1)), "obj:Cant Create Stripe: part index out of bounds:");
+  CPartState* p = StripePart(*o, ToInt(FunctionArg(a, count, 1)));
   if (!p || !o->type) return effects::NoStripe();
   const int index = ToInt(FunctionArg(a, count, 0)) - 1;
   const effects::CStripeType* t = o->type->StripeType(index);
   if (!t) {
-    Warn("obj:Cant Create Stripe:out of bounds:" + std::to_string(index));
+    report::Warning(kSource, "obj:Cant Create Stripe:out of bounds:" + std::to_string(index));
     return effects::NoStripe();
   }
   return effects::CreateStripeIn(o->type->stripeSet, *t, FrameOf(*p), a, count);
@@ -58,7 +59,7 @@ float CreateStripe(const float* a, int count) {
 void PullStripe(TScriptArg* s, int count) {
   CObject3DComplexStatus* o = CurrentObjectInstance::Get();
   if (!o) return effects::PullStripeFromBillboard(s, count);
-  CPartState* p = EmitPart(*o, ToInt(s[1].number), "obj:Cant Create Stripe: part index out of bounds:");
+  CPartState* p = StripePart(*o, ToInt(s[1].number));
   if (p && o->type) effects::PullStripeIn(o->type->stripeSet, FrameOf(*p), s, count);
 }
 
