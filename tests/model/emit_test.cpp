@@ -20,17 +20,6 @@ namespace {
 
 using namespace model::commands;
 
-struct Slots {
-  TScriptArg s[kMaxCommandArgs];
-  int count = 0;
-  Slots(std::initializer_list<float> numbers) {
-    for (float v : numbers) {
-      s[count].kind = TScriptArg::kNumber;
-      s[count++].number = v;
-    }
-  }
-};
-
 class EmitTest : public ModelFileTest {
  protected:
   EmitTest() : renderer(gfx::CreateNullDevice({640, 480, false})) {}
