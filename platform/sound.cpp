@@ -62,7 +62,7 @@ std::uint64_t ExtendedToInt(const std::uint8_t* p) {
 }
 
 // Walks the chunks of a RIFF or FORM container of n bytes (header included).
-bool ContainerFits(const std::uint8_t* b, std::size_t n, bool bigEndian) {
+bool ContainerFits(const std::uint8_t* b, std::size_t n, bool bigEndian, bool decodedWhole) {
   if (n < 12) return false;
   auto u32 = bigEndian ? Be32 : Le32;
   std::uint64_t end = n;
@@ -95,7 +95,7 @@ bool ContainerFits(const std::uint8_t* b, std::size_t n, bool bigEndian) {
     } else if (Tag(c, bigEndian ? "SSND" : "data")) {
       if (!haveFormat) return false;
       if (bigEndian && aiffFrames * channels * ((bits + 7) / 8) > length) return false;
-      if (!DecodedSizeFits(length, channels, bits, rate)) return false;
+      if (decodedWhole && !DecodedSizeFits(length, channels, bits, rate)) return false;
     }
     at += 8 + length + (length & 1);
   }
@@ -104,11 +104,11 @@ bool ContainerFits(const std::uint8_t* b, std::size_t n, bool bigEndian) {
 
 }  // namespace
 
-bool ChunkSizesFit(std::span<const std::uint8_t> bytes) {
+bool ChunkSizesFit(std::span<const std::uint8_t> bytes, bool decodedWhole) {
   const std::uint8_t* b = bytes.data();
   const std::size_t n = bytes.size();
-  if (n >= 4 && Tag(b, "RIFF")) return n >= 12 && Tag(b + 8, "WAVE") && ContainerFits(b, n, false);
-  if (n >= 4 && Tag(b, "FORM")) return ContainerFits(b, n, true);
+  if (n >= 4 && Tag(b, "RIFF")) return n >= 12 && Tag(b + 8, "WAVE") && ContainerFits(b, n, false, decodedWhole);
+  if (n >= 4 && Tag(b, "FORM")) return ContainerFits(b, n, true, decodedWhole);
   return true;
 }
 
@@ -196,12 +196,13 @@ Music::~Music() { Close(); }
 bool Music::Open(std::string_view enginePath) {
   Close();
   if (!g_open) return false;
-  // The stream reader trusts chunk sizes too (it reads tag chunks whole). Music files
-  // above ReadWholeFile's cap (256 MB) are refused with them.
+  // The stream reader trusts chunk sizes too (it reads tag chunks whole); music is
+  // streamed, so its decoded size does not matter. Files above ReadWholeFile's cap
+  // (256 MB) are refused with it.
   std::string bytes;
   if (!ReadWholeFile(enginePath, bytes)) return false;
-  if (!ChunkSizesFit(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())))
-    return false;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (!ChunkSizesFit(std::span<const std::uint8_t>(data, bytes.size()), false)) return false;
   std::string native = NativePath(enginePath);
   music_ = Mix_LoadMUS(native.c_str());
   return music_ != nullptr;

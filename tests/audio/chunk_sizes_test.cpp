@@ -38,9 +38,9 @@ std::string Aiff(std::uint32_t frames, std::uint32_t stored) {
   return s + "AIFF" + comm + ssnd;
 }
 
-bool Fits(const std::string& bytes) {
+bool Fits(const std::string& bytes, bool decodedWhole = true) {
   return platform::sound::ChunkSizesFit(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), decodedWhole);
 }
 
 // Offsets in SquareWav's layout: RIFF size 4, fmt length 16, channels 22, rate 24,
@@ -82,6 +82,9 @@ TEST(ChunkSizes, HeadersMustFitTheFile) {
       {"AIFF SSND beyond the file", Aiff(100, 100).substr(0, 60), false},
   };
   for (const Case& c : cases) EXPECT_EQ(Fits(c.bytes), c.fits) << c.what;
+  // A stream is decoded as it plays: only its chunk sizes count.
+  EXPECT_TRUE(Fits(Wav([](std::string& s) { Set32(s, 24, 1); }, 4096), false));
+  EXPECT_FALSE(Fits(Wav([](std::string& s) { Set32(s, 40, 0xFFFFFFF0u); }), false));
 }
 
 // The fuzz finding: a data chunk of nearly 4 GB in a file of a few bytes. The entry
