@@ -41,8 +41,9 @@ std::uint16_t Be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[
 
 bool Tag(const std::uint8_t* p, const char (&id)[5]) { return std::memcmp(p, id, 4) == 0; }
 
-// Decoded, converted to 16-bit stereo at the output rate; a sample above this is refused.
-constexpr std::uint64_t kMaxDecodedBytes = 256u << 20;
+// Decoded, converted to 16-bit stereo at the output rate (six minutes of sound); a sample
+// above this is refused.
+constexpr std::uint64_t kMaxDecodedBytes = 64u << 20;
 constexpr std::uint64_t kOutputRate = 44100;
 
 bool DecodedSizeFits(std::uint64_t payloadBytes, unsigned channels, unsigned bits, std::uint64_t rate) {
