@@ -104,17 +104,14 @@ TEST(ModelNoAllocation, EmitAndPullFromParts) {
     const float handle = model::commands::CreateStripe(create, 6);
     ASSERT_GE(script::NumberToHandle(handle), 0);
     Slots emit{1, 1, 3, 0, 0, 1, 0, 0, 1}, pull{handle, 1, 3, 0, 0, 1, 0, 0, 0.1f};
-    auto step = [&] {
-      object.Update(Matrix::Identity(), Matrix::Translation(1, 2, 3));
-      model::commands::EmitAnim(emit.s, emit.count);
-      model::commands::PullStripe(pull.s, pull.count);
-      anims.Step();
-      stripes.Step();
-    };
-    for (int i = 0; i < 3; ++i) step();
-    long before = alloc_count::Allocations();
-    for (int i = 0; i < 50; ++i) step();
-    EXPECT_EQ(alloc_count::Allocations(), before);
+    EXPECT_EQ(alloc_count::AllocationsOnceWarm(3, 50, [&] {
+                object.Update(Matrix::Identity(), Matrix::Translation(1, 2, 3));
+                model::commands::EmitAnim(emit.s, emit.count);
+                model::commands::PullStripe(pull.s, pull.count);
+                anims.Step();
+                stripes.Step();
+              }),
+              0);
     EXPECT_GT(anims.LiveCount(), 0);
     CurrentObjectInstance::Set(nullptr);
   }
