@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "input/replay_file.h"
 #include "platform/image.h"
 #include "support/game_run.h"
 #include "support/temp_root.h"
@@ -24,10 +25,19 @@ constexpr int kTimeoutMs = 240000;
 
 std::string DemoRoot() { return std::string(std::getenv("ORVANE_SOURCE_DIR")) + "/game"; }
 
-Shot RunGame(const TempRoot& dir, const std::string& root, const std::string& steps, const std::string& input) {
-  dir.Write("input.txt", input);
+// Steps [from, to) during which the B key (virtual key 66) is held.
+using Held = std::vector<std::pair<int, int>>;
+
+Shot RunGame(const TempRoot& dir, const std::string& root, int steps, const Held& bHeld) {
+  input::Replay replay;
+  replay.joystick = input::JoystickOpen::Unplugged;
+  replay.steps.resize(static_cast<std::size_t>(steps));
+  for (auto [from, to] : bHeld)
+    for (int i = from; i < to && i < steps; ++i) input::SetKeyBit(replay.steps[static_cast<std::size_t>(i)].keys, 66, true);
+  std::string error;
+  EXPECT_TRUE(input::WriteReplayFile(dir.Path() + "/input.rpl", replay, error)) << error;
   Shot s;
-  s.run = RunOrvane({"--root", root, "--steps", steps, "--input", dir.Path() + "/input.txt", "--screenshot",
+  s.run = RunOrvane({"--root", root, "--steps", std::to_string(steps), "--replay", dir.Path() + "/input.rpl", "--screenshot",
                      dir.Path() + "/shot.png", "--no-dialogs"},
                     {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, kTimeoutMs);
   EXPECT_EQ(s.run.exitCode, 0) << s.run.stderrText;
@@ -50,10 +60,10 @@ double MeanRed(const platform::Image& image) {
 
 TEST(DemoBloom, TheBKeySwitchesBloomOncePerPress) {
   TempRoot dir;
-  // B is SDL scancode 5; the last press is held to the end of the run.
-  const Shot bloomed = RunGame(dir, DemoRoot(), "100", "10 keydown 5\n14 keyup 5\n40 keydown 5\n44 keyup 5\n70 keydown 5\n");
+  // The last press is held to the end of the run.
+  const Shot bloomed = RunGame(dir, DemoRoot(), 100, {{10, 14}, {40, 44}, {70, 100}});
   EXPECT_EQ(BloomMessages(bloomed.run), (std::vector<std::string>{"bloom on,", "bloom off,", "bloom on,"}));
-  const Shot plain = RunGame(dir, DemoRoot(), "100", "# no keys\n");
+  const Shot plain = RunGame(dir, DemoRoot(), 100, {});
   EXPECT_EQ(BloomMessages(plain.run), std::vector<std::string>{});
   ASSERT_EQ(bloomed.image.width, plain.image.width);
   EXPECT_GT(MeanRed(bloomed.image), MeanRed(plain.image) + 2);
@@ -70,8 +80,8 @@ TEST(DemoShadows, TheFlightsUnitsCastShadowsWhenTheSettingsAllow) {
     root->Write("Global/Settings.txt", std::string("Resolution=800*600\nfullscreen=0\nshadow=") +
                                            (root == &on ? "1" : "0") + "\n");
   }
-  const Shot shaded = RunGame(dir, on.Path(), "60", "# no keys\n");
-  const Shot plain = RunGame(dir, off.Path(), "60", "# no keys\n");
+  const Shot shaded = RunGame(dir, on.Path(), 60, {});
+  const Shot plain = RunGame(dir, off.Path(), 60, {});
   ASSERT_EQ(shaded.image.rgba.size(), plain.image.rgba.size());
   int darker = 0, brighter = 0;
   for (size_t i = 0; i < plain.image.rgba.size(); i += 4) {
