@@ -31,7 +31,12 @@ void BindSubsystems(Frame& frame, Scene& scene) {
                .billboards = &scene.billboards,
                .animations = &scene.animations,
                .stripes = &scene.stripes,
-               .sounds = &g_sound});
+               .sounds = &g_sound,
+               .featureTypes = &scene.featureData,
+               .weaponTypes = &scene.weaponData,
+               .features = &scene.features,
+               .weapons = &scene.weapons,
+               .damageFields = &scene.damageFields});
   // What the world's type files ask while they load: names of the scene's models,
   // animations, stripes and billboards, and of both sound lists.
   world::SetDataLinks({

@@ -13,6 +13,7 @@ Scene::Scene() {
   billboards.camera = &camera;
   billboards.animations = &animations;
   billboards.stripes = &stripes;
+  unitData.units.UseWeapons(&weaponData);  // unit types name weapon types
   task.enabled = false;
 }
 
