@@ -221,11 +221,28 @@ def wreck():
     ], [{"Wing": (0, 20, -25)}]
 
 
+def bolt(colour):
+    def make():
+        return [("Bolt", "", (0, 0, 0), merge(prism(6, 1.2, 1.2, -6, 6, colour, axis="z"),
+                                              prism(6, 1.2, 0, 6, 9, WHITE, axis="z")))], [{}]
+    return make
+
+
+def shell():
+    return [("Ball", "", (0, 0, 0), merge(prism(8, 3, 5, -4, 0, MAGENTA), prism(8, 5, 3, 0, 4, MAGENTA),
+                                          prism(8, 3, 0, 4, 6, WHITE), prism(8, 0, 3, -6, -4, WHITE)))], [{}]
+
+
 MODELS = [
     ("Fighter", fighter), ("Dart", dart), ("Saucer", saucer), ("Bomber", bomber),
     ("Boss", boss), ("Turret", turret), ("Missile", missile), ("PowerUp", power_up),
+    ("Bolt", bolt(CYAN)), ("EnemyBolt", bolt(ORANGE)), ("Shell", shell),
     ("Tower", tower), ("Depot", depot), ("Wreck", wreck),
 ]
+
+
+# Shots glow: drawn additively over what is behind them.
+GLOWING = ("Bolt", "EnemyBolt", "Shell")
 
 
 def mesh_text(name, parts):
@@ -263,7 +280,9 @@ def main():
         parts, postures = make()
         write(name + ".txt", mesh_text(name, parts))
         write(name + ".pos", posture_text(name, parts, postures))
-        listing += ["[%s]" % name, "3dData=%s.txt" % name, "animation=%s.pos" % name, "texture=palette.png", ""]
+        listing += ["[%s]" % name, "3dData=%s.txt" % name, "animation=%s.pos" % name, "texture=palette.png"]
+        listing += ["RenderMode=add"] if name in GLOWING else []
+        listing.append("")
     write("Fleet.txt", "\n".join(listing))
 
 
