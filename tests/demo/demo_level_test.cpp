@@ -1,0 +1,101 @@
+// The demo game as a player meets it: the level runs from start to boss without one
+// report of broken data or script, and the title and the level are what the first
+// frames show. The runs use copies of game/, so the record file in the tree stays as it
+// is. With ORVANE_SHOTS_DIR set, the pictures are kept there (docs/ for the README:
+// ORVANE_SHOTS_DIR=$PWD/docs ctest -R demo_tests).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "support/game_run.h"
+#include "support/temp_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the demo game at 640 x 480; with levelAtOnce its main script starts the
+// level at once instead of waiting for a click on the title.
+void CopyDemo(const TempRoot& root, bool levelAtOnce) {
+  fs::copy(fs::path(std::getenv("ORVANE_SOURCE_DIR")) / "game", root.Path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  root.Write("Global/Settings.txt", "Resolution=640*480\nfullscreen=0\nshadow=1\ndeadzone=0.1\n");
+  if (levelAtOnce)
+    root.Write("Global/GameMain.script",
+               "[OnStart]\nFrame.LoadGlobalSoundFromDir(\"$\\Sounds\")\nFrame.StartScene(\"$\\Scenes\\Level.script\")\n");
+}
+
+// The link messages the level's scripts send on purpose; anything else is a report.
+bool Expected(const std::string& m) {
+  for (const char* p : {"level started,", "hud command,", "loop released,", "boss arrives,", "level command,",
+                        "level over,"})
+    if (m.rfind(p, 0) == 0) return true;
+  return false;
+}
+
+TEST(DemoLevel, RunsHeadlessToTheBossWithoutAReport) {
+  TempRoot root;
+  CopyDemo(root, true);
+  GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "3000"}, {}, 60000);
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.stderrText, "");
+  std::vector<std::string> milestones;
+  for (const std::string& m : run.Utf8()) {
+    EXPECT_TRUE(Expected(m)) << m;
+    if (m == "level started," || m == "loop released," || m == "boss arrives,") milestones.push_back(m);
+  }
+  EXPECT_EQ(milestones, (std::vector<std::string>{"level started,", "loop released,", "boss arrives,"}));
+}
+
+struct Shot {
+  platform::Image image;
+  const std::uint8_t* At(int x, int y) const { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; }
+};
+
+// Runs the copy windowed under the offscreen driver and loads its last frame; the
+// picture is also kept as ORVANE_SHOTS_DIR/name when that is set.
+Shot RunAndShoot(const TempRoot& root, int steps, const std::string& name) {
+  Shot shot;
+  std::string file = root.Path() + "/" + name;
+  GameRun run = RunOrvane({"--root", root.Path(), "--steps", std::to_string(steps), "--screenshot", file, "--no-dialogs"},
+                          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, 240000);
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(platform::LoadImageFile(file, shot.image)) << name;
+  if (const char* keep = std::getenv("ORVANE_SHOTS_DIR"))
+    fs::copy_file(file, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+  return shot;
+}
+
+TEST(DemoScreens, TitleShowsItsButtons) {
+  TempRoot root;
+  CopyDemo(root, false);
+  Shot shot = RunAndShoot(root, 100, "screenshot-title.png");
+  ASSERT_EQ(shot.image.width, 640);
+  const std::uint8_t* start = shot.At(250, 274);  // inside the Start button, left of its caption
+  EXPECT_GT(start[2], start[0] + 40) << int(start[0]) << "," << int(start[1]) << "," << int(start[2]);
+}
+
+TEST(DemoScreens, LevelShowsGroundAndDisplay) {
+  TempRoot root;
+  CopyDemo(root, true);
+  Shot shot = RunAndShoot(root, 300, "screenshot-level.png");
+  ASSERT_EQ(shot.image.width, 640);
+  const std::uint8_t* armor = shot.At(300, 18);  // the full armor bar
+  EXPECT_GT(armor[1], armor[0] + 80) << int(armor[0]) << "," << int(armor[1]) << "," << int(armor[2]);
+  // The ground: textured, so many different colours in the lower half (the fog-blue
+  // background alone would be one).
+  int greenish = 0;
+  for (int y = 240; y < 470; y += 4)
+    for (int x = 0; x < 640; x += 4) {
+      const std::uint8_t* p = shot.At(x, y);
+      if (p[1] > p[2] + 20) ++greenish;
+    }
+  EXPECT_GT(greenish, 1000);
+}
+
+}  // namespace
