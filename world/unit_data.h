@@ -90,3 +90,27 @@ class FormationDataManager {
   world::TypeTable<FormationData> types_;
   const UnitDataManager* units_ = nullptr;
 };
+
+// The Scene's unit and formation data: both type tables, loaded by their own commands
+// and released together (unit types first, then the formation types that name them).
+struct UnitAndFormationData {
+  UnitAndFormationData() { formations.UseUnits(&units); }
+  UnitAndFormationData(const UnitAndFormationData&) = delete;
+  UnitAndFormationData& operator=(const UnitAndFormationData&) = delete;
+
+  void LoadUnitsFromDir(std::string_view dir, std::string_view pattern) { units.LoadFromDir(dir, pattern); }
+  void LoadFormationsFromDir(std::string_view dir, std::string_view pattern) {
+    formations.LoadFromDir(dir, pattern);
+  }
+  // The scene-member contract: types hold no live state.
+  void Step() {}
+  void Draw() {}
+  void Clear() {}
+  void Release() {
+    units.Release();
+    formations.Release();
+  }
+
+  UnitDataManager units;
+  FormationDataManager formations;
+};
