@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,41 @@ TEST(Tutorial, EveryStepChecksCleanAndRunsAndShowsItsStep) {
     if (!world) continue;
     for (const std::string& m : s.shows) EXPECT_TRUE(Has(run.messages, m)) << s.root << ": " << m;
   }
+}
+
+// The guide shows a file of a step as a line "`STEP/PATH`:" and a fenced block; the
+// block must be the file as it is, so the guide and the roots never drift apart.
+TEST(Tutorial, GuideShowsTheFilesAsTheyAre) {
+  fs::path docs = fs::path(std::getenv("ORVANE_SOURCE_DIR")) / "docs";
+  std::ifstream guide(docs / "tutorial.md");
+  ASSERT_TRUE(guide.good());
+  std::string line, file, block;
+  bool open = false;
+  int shown = 0;
+  while (std::getline(guide, line)) {
+    if (open) {
+      if (line != "```") {
+        block += line + "\n";
+        continue;
+      }
+      open = false;
+      std::ifstream in(docs / "tutorial" / file, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_TRUE(in.good()) << file;
+      EXPECT_EQ(block, text.str()) << file;
+      ++shown;
+      file.clear();
+    } else if (line == "```" && !file.empty()) {
+      open = true;
+      block.clear();
+    } else if (line.size() > 3 && line.front() == '`' && line.ends_with("`:")) {
+      file = line.substr(1, line.size() - 3);
+    } else if (!line.empty()) {
+      file.clear();
+    }
+  }
+  EXPECT_GT(shown, 0);
 }
 
 }  // namespace
