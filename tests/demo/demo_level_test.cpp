@@ -19,15 +19,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of the demo game at 640 x 480; with levelAtOnce its main script starts the
-// level at once instead of waiting for a click on the title.
-void CopyDemo(const TempRoot& root, bool levelAtOnce) {
+enum class Start { Title, Level, Boss };
+
+// A copy of the demo game at 640 x 480. Its main script shows the title as it does, or
+// starts the level at once (from its first wave, or with the number 2 straight at the
+// boss) instead of waiting for a click on the title.
+void CopyDemo(const TempRoot& root, Start start) {
   fs::copy(fs::path(std::getenv("ORVANE_SOURCE_DIR")) / "game", root.Path(),
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   root.Write("Global/Settings.txt", "Resolution=640*480\nfullscreen=0\nshadow=1\ndeadzone=0.1\n");
-  if (levelAtOnce)
-    root.Write("Global/GameMain.script",
-               "[OnStart]\nFrame.LoadGlobalSoundFromDir(\"$\\Sounds\")\nFrame.StartScene(\"$\\Scenes\\Level.script\")\n");
+  if (start != Start::Title)
+    root.Write("Global/GameMain.script", std::string("[OnStart]\nFrame.LoadGlobalSoundFromDir(\"$\\Sounds\")\n") +
+                                             "Frame.StartScene(\"$\\Scenes\\Level.script\"" +
+                                             (start == Start::Boss ? ",2" : "") + ")\n");
 }
 
 // The link messages the level's scripts send on purpose; anything else is a report.
@@ -40,7 +44,7 @@ bool Expected(const std::string& m) {
 
 TEST(DemoLevel, RunsHeadlessToTheBossWithoutAReport) {
   TempRoot root;
-  CopyDemo(root, true);
+  CopyDemo(root, Start::Level);
   GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "3000"}, {}, 60000);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.stderrText, "");
@@ -73,7 +77,7 @@ Shot RunAndShoot(const TempRoot& root, int steps, const std::string& name) {
 
 TEST(DemoScreens, TitleShowsItsButtons) {
   TempRoot root;
-  CopyDemo(root, false);
+  CopyDemo(root, Start::Title);
   Shot shot = RunAndShoot(root, 100, "screenshot-title.png");
   ASSERT_EQ(shot.image.width, 640);
   const std::uint8_t* start = shot.At(250, 274);  // inside the Start button, left of its caption
@@ -82,7 +86,7 @@ TEST(DemoScreens, TitleShowsItsButtons) {
 
 TEST(DemoScreens, LevelShowsGroundAndDisplay) {
   TempRoot root;
-  CopyDemo(root, true);
+  CopyDemo(root, Start::Level);
   Shot shot = RunAndShoot(root, 300, "screenshot-level.png");
   ASSERT_EQ(shot.image.width, 640);
   const std::uint8_t* armor = shot.At(300, 18);  // the full armor bar
@@ -96,6 +100,30 @@ TEST(DemoScreens, LevelShowsGroundAndDisplay) {
       if (p[1] > p[2] + 20) ++greenish;
     }
   EXPECT_GT(greenish, 1000);
+}
+
+bool WorldBuilt() {
+  GameRun run = RunOrvane({"--list-api", "Scene.CreateFormation"});
+  return run.stdoutText.find("not built yet") == std::string::npos;
+}
+
+// Started at the boss, the level shows it at the top of the screen once it has come
+// down: a large patch of its dark body and purple shield above the middle.
+TEST(DemoScreens, BossComesDown) {
+  if (!WorldBuilt()) GTEST_SKIP() << "the world simulation is not built yet";
+  TempRoot root;
+  CopyDemo(root, Start::Boss);
+  Shot shot = RunAndShoot(root, 480, "screenshot-boss.png");
+  ASSERT_EQ(shot.image.width, 640);
+  int boss = 0;
+  for (int y = 40; y < 240; y += 2)
+    for (int x = 160; x < 480; x += 2) {
+      const std::uint8_t* p = shot.At(x, y);
+      bool grey = std::abs(p[0] - p[1]) < 25 && std::abs(p[1] - p[2]) < 25 && p[0] < 200;  // the body
+      bool purple = p[2] > p[1] + 60 && p[0] > p[1] + 30;                                    // the shield
+      if (grey || purple) ++boss;
+    }
+  EXPECT_GT(boss, 300);
 }
 
 }  // namespace

@@ -233,11 +233,19 @@ def shell():
                                           prism(8, 3, 0, 4, 6, WHITE), prism(8, 0, 3, -6, -4, WHITE)))], [{}]
 
 
+def sky_dome():
+    """The level's sky, seen from inside: a pale band at the horizon under a deep blue
+    roof. It is drawn first and without the depth test, so everything covers it; the
+    scene lights it by its emissive colour."""
+    return [("Dome", "", (0, 0, 0), merge(prism(16, 2600, 2600, -400, 250, CYAN),
+                                          prism(16, 2600, 900, 250, 1500, BLUE)))], [{}]
+
+
 MODELS = [
     ("Fighter", fighter), ("Dart", dart), ("Saucer", saucer), ("Bomber", bomber),
     ("Boss", boss), ("Turret", turret), ("Missile", missile), ("PowerUp", power_up),
     ("Bolt", bolt(CYAN)), ("EnemyBolt", bolt(ORANGE)), ("Shell", shell),
-    ("Tower", tower), ("Depot", depot), ("Wreck", wreck),
+    ("SkyDome", sky_dome), ("Tower", tower), ("Depot", depot), ("Wreck", wreck),
 ]
 
 
@@ -282,6 +290,7 @@ def main():
         write(name + ".pos", posture_text(name, parts, postures))
         listing += ["[%s]" % name, "3dData=%s.txt" % name, "animation=%s.pos" % name, "texture=palette.png"]
         listing += ["RenderMode=add"] if name in GLOWING else []
+        listing += ["NoCulling=1", "NoZBuffer=1"] if name == "SkyDome" else []
         listing.append("")
     write("Fleet.txt", "\n".join(listing))
 
