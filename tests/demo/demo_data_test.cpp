@@ -71,7 +71,8 @@ class DemoData : public testing::Test {
     g_sounds = Sounds();
     g_messages.clear();
     paths::SetGameRoot(Game().string());
-    previous_ = world::SetDataLinks({&Object3D, &Animation, &Stripe, &Sound});
+    previous_ = world::SetDataLinks(
+        {.object3D = &Object3D, .animation2D = &Animation, .stripe = &Stripe, .sound = &Sound});
     world::SetDataFileSink([](std::string_view caption, std::string_view text) {
       g_messages.push_back(std::string(caption) + ": " + std::string(text));
     });
