@@ -56,6 +56,44 @@ TEST(DemoLevel, RunsHeadlessToTheBossWithoutAReport) {
   EXPECT_EQ(milestones, (std::vector<std::string>{"level started,", "loop released,", "boss arrives,"}));
 }
 
+// The real main script, driven by one more thread: it presses Start (command 1, as the
+// title's button does), lets the level set a score and sends the level the end it
+// would get from the boss (2) or from the fighter (3). The level shows its banner,
+// keeps a new best score in the record file and gives the title back.
+TEST(DemoLevel, EndsBackOnTheTitleKeepingTheBestScore) {
+  struct Case {
+    int end;
+    int score;
+    const char* over;    // the level's last report
+    const char* stored;  // HighScore in the record file afterwards
+  } cases[] = {
+      {2, 700, "level over,2.000000,700.000000,", "HighScore=700.000000"},
+      {3, 0, "level over,3.000000,0.000000,", "HighScore=0.000000"},
+  };
+  for (const Case& c : cases) {
+    TempRoot root;
+    CopyDemo(root, Start::Title);
+    std::string main = root.Read("Global/GameMain.script");
+    const std::string hook = "StartThread(Bangs,Bangs)\n";
+    ASSERT_NE(main.find(hook), std::string::npos);
+    main.replace(main.find(hook), hook.size(), hook + "StartThread(Drive,Drive)\n");
+    main += "\n[Drive]\nwait(5)\nFrame.Command(1)\nwait(60)\nScore := " + std::to_string(c.score) +
+            "\nScene.Command(" + std::to_string(c.end) + ")\n";
+    root.Write("Global/GameMain.script", main);
+    GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "500"}, {}, 60000);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    std::vector<std::string> seen;
+    for (const std::string& m : run.Utf8())
+      if (m.rfind("title shown", 0) == 0 || m.rfind("level", 0) == 0 || m.rfind("command,2", 0) == 0)
+        seen.push_back(m);
+    EXPECT_EQ(seen, (std::vector<std::string>{"title shown,", "level started,",
+                                              "level command," + std::to_string(c.end) + ".000000,", c.over,
+                                              "command,2.000000,987654336.000000,", "title shown,"}))
+        << c.end;
+    EXPECT_NE(root.Read("Global/Record.dat").find(c.stored), std::string::npos) << root.Read("Global/Record.dat");
+  }
+}
+
 struct Shot {
   platform::Image image;
   const std::uint8_t* At(int x, int y) const { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; }
