@@ -61,9 +61,10 @@ def unit(v):
     return tuple(c / length for c in v)
 
 
-def prism(sides, r0, r1, a0, a1, colour, axis="y", centre=(0, 0, 0), twist=0.0):
+def prism(sides, r0, r1, a0, a1, colour, axis="y", centre=(0, 0, 0), twist=0.0, caps=True):
     """An n-sided frustum along axis from a0 (radius r0) to a1 (radius r1), capped at
-    both ends (a zero radius makes a point, so sides=4 with r1=0 is a pyramid)."""
+    both ends unless caps is false (a zero radius makes a point, so sides=4 with r1=0 is
+    a pyramid)."""
     def place(u, v, a):
         x, y, z = {"y": (u, a, v), "z": (u, v, a), "x": (a, u, v)}[axis]
         return (x + centre[0], y + centre[1], z + centre[2])
@@ -96,9 +97,9 @@ def prism(sides, r0, r1, a0, a1, colour, axis="y", centre=(0, 0, 0), twist=0.0):
         pts = [p for i, p in enumerate(quad) if p not in quad[:i]]
         if len(pts) >= 3:
             face(pts, n)
-    if r0 > 0:
+    if r0 > 0 and caps:
         face(list(reversed(low)), tuple(-c for c in axis_dir))
-    if r1 > 0:
+    if r1 > 0 and caps:
         face(high, axis_dir)
     return verts, tris
 
@@ -234,11 +235,13 @@ def shell():
 
 
 def sky_dome():
-    """The level's sky, seen from inside: a pale band at the horizon under a deep blue
-    roof. It is drawn first and without the depth test, so everything covers it; the
-    scene lights it by its emissive colour."""
-    return [("Dome", "", (0, 0, 0), merge(prism(16, 2600, 2600, -400, 250, CYAN),
-                                          prism(16, 2600, 900, 250, 1500, BLUE)))], [{}]
+    """The level's sky, seen from inside: a ring of wall around the world, pale at the
+    horizon and deep blue above. It has no roof and no floor: the camera looks down, so
+    only the far wall shows above the ground, and the software renderer does not fill
+    the whole screen with sky that the ground then covers. It is drawn first and without
+    the depth test, so everything covers it; the scene lights it by its emissive colour."""
+    return [("Dome", "", (0, 0, 0), merge(prism(24, 2600, 2600, -100, 250, CYAN, caps=False),
+                                          prism(24, 2600, 2600, 250, 1600, BLUE, caps=False)))], [{}]
 
 
 MODELS = [
