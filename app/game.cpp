@@ -29,7 +29,9 @@
 #include "scenefx/sky_api.h"
 #include "script/host.h"
 #include "terrain/script_api.h"
+#include "world/combat_api.h"
 #include "world/script_api.h"
+#include "world/unit_api.h"
 
 namespace {
 
@@ -116,6 +118,9 @@ bool OpenWindow(bool headless) {
 void ProvideScriptApi() {
   script_api::Provide(scene_api::ScriptApi());
   script_api::Provide(world::ScriptApi());
+  script_api::Provide(world::CombatScriptApi());
+  script_api::Provide(world::UnitsApi());
+  script_api::Provide(world::TargetFinderApi());
   script_api::Provide(render::ScriptApi());
   script_api::Provide(terrain::ScriptApi());
   script_api::Provide(scenefx::ScriptApi());

@@ -4,6 +4,7 @@
 
 #include "script/compiler.h"
 #include "shell/report.h"
+#include "world/mouse.h"
 
 Scene::Scene() {
   selectedFormations.reserve(selection::kMaxSelected);
@@ -12,6 +13,7 @@ Scene::Scene() {
   billboards.camera = &camera;
   billboards.animations = &animations;
   billboards.stripes = &stripes;
+  unitData.units.UseWeapons(&weaponData);  // unit types name weapon types
   task.enabled = false;
 }
 
@@ -100,6 +102,7 @@ void Scene::Update() {
     sky.Step();  // when enabled: its record, then its object
     side1.Step();
     side2.Step();
+    unitData.FreeRetired();  // types a unit or formation script released during the step
     features.Step();
     weapons.Step();
     damageFields.Step();  // the collision pass: weapons and damage fields against both sides
@@ -114,16 +117,15 @@ void Scene::Update() {
 
 void Scene::LeftClick(int x, int y) {
   sui.LeftClick(x, y);
-  // The unit under the point is picked and its formation selected (OnCommand 10100)
-  // here once formations land.
+  world::LeftClick(static_cast<float>(x), static_cast<float>(y));  // OnCommand 10100
   selectionBox.DragStart(x, y);
 }
 
 
 void Scene::RightClick(int x, int y) {
   sui.RightClick(x, y);
-  // Then every selected formation gets OnCommand 10300 (a unit) or 10200 (the ground)
-  // once formations land.
+  // Every selected formation gets OnCommand 10300 (a unit) or 10200 (the ground).
+  world::RightClick(static_cast<float>(x), static_cast<float>(y));
 }
 
 void Scene::RaiseCommand(std::span<const TScriptValue> values) {

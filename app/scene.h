@@ -28,7 +28,14 @@
 #include "script/script.h"
 #include "script/task.h"
 #include "motion/position_record.h"
+#include "world/collision.h"
+#include "world/feature.h"
+#include "world/feature_data.h"
+#include "world/formation_lists.h"
 #include "world/scene_border.h"
+#include "world/unit_data.h"
+#include "world/weapon.h"
+#include "world/weapon_data.h"
 
 struct Scene {
   Scene();
@@ -39,9 +46,9 @@ struct Scene {
   // 1-10: loaded data and per-scene managers.
   CObject3DData object3DData;                               // model types from list files
   effects::CBillboardSet billboards;                       // groups and types; instances live in their owners
-  PendingMember featureData{"feature data"};
-  PendingMember unitData{"unit and formation data"};
-  PendingMember weaponData{"weapon data"};
+  FeatureDataManager featureData;
+  UnitAndFormationData unitData;                           // unit types, then formation types
+  CWeaponDataManager weaponData;
   effects::CAnimationSet animations;                       // with its viewport-filter flag
   gui::UILayer sui{"SUI"};                                 // the scene UI layer
   effects::CStripeSet stripes;
@@ -50,11 +57,12 @@ struct Scene {
   // 11
   CSky sky;  // enabled and cull flags, its object, scale and position record
   // 12-15: live world objects.
-  PendingMember features{"feature instances"};
-  PendingMember side1{"side-1 formations"};
-  PendingMember side2{"side-2 formations"};
-  PendingMember weapons{"weapon instances"};
-  PendingMember damageFields{"damage fields"};
+  CFeatureList features;
+  FormationList side1{true};   // units inside
+  FormationList side2{false};
+  CWeaponList weapons;
+  // The queue of damage fields; its step is the collision pass.
+  world::DamageFieldQueue damageFields{&weapons, &side1, &side2};
   // 16-18
   CCamera camera;
   LightManager lights;  // kept across scenes
@@ -99,6 +107,7 @@ struct Scene {
 
 // Every member keeps the scene-member contract; the loading commands' targets also load.
 static_assert(SceneMember<PendingMember> && LoadsFromDir<PendingMember> && LoadsFromFile<PendingMember>);
+static_assert(LoadsFromDir<FeatureDataManager> && LoadsFromDir<CWeaponDataManager>);
 static_assert(LoadsFromDir<effects::CBillboardSet> && LoadsFromDir<effects::CAnimationSet> &&
               LoadsFromDir<effects::CStripeSet> && LoadsFromFile<effects::COverlayManager>);
 static_assert(LoadsFromFile<decltype(Scene::object3DData)> && SceneMember<decltype(Scene::billboards)> &&

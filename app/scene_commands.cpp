@@ -52,10 +52,16 @@ void LoadFile(TScriptArg* s, int) { (g_scene.*M).LoadFromFile(s[0].text); }
 template <auto M>
 void Release(TScriptArg*, int) { (g_scene.*M).Release(); }
 
+// Live objects go before their types, which their scripts run in; asked from a script
+// of the list being updated, the types go when that update ends.
 void ReleaseFeature(TScriptArg*, int) {
-  g_scene.featureData.Release();
-  g_scene.features.Clear();
+  g_scene.features.ClearThenRelease([] { g_scene.featureData.Release(); });
 }
+void ReleaseWeapons(TScriptArg*, int) {
+  g_scene.weapons.ClearThenRelease([] { g_scene.weaponData.Release(); });
+}
+void LoadUnits(TScriptArg* s, int) { g_scene.unitData.LoadUnitsFromDir(s[0].text, s[1].text); }
+void LoadFormations(TScriptArg* s, int) { g_scene.unitData.LoadFormationsFromDir(s[0].text, s[1].text); }
 void ReleaseUnitsAndFormations(TScriptArg*, int) {
   g_scene.side1.Clear();
   g_scene.side2.Clear();
@@ -88,11 +94,11 @@ const script_api::CommandHandlerEntry kCommands[] = {
     {"Scene.ReleaseAnimation", &Release<&Scene::animations>},
     {"Scene.LoadStripesFromDir", &LoadDir<&Scene::stripes>},
     {"Scene.ReleaseStripes", &Release<&Scene::stripes>},
-    {"Scene.LoadUnitsFromDir", &LoadDir<&Scene::unitData>},
-    {"Scene.LoadFormationsFromDir", &LoadDir<&Scene::unitData>},
+    {"Scene.LoadUnitsFromDir", &LoadUnits},
+    {"Scene.LoadFormationsFromDir", &LoadFormations},
     {"Scene.ReleaseUnitsAndFormations", &ReleaseUnitsAndFormations},
     {"Scene.LoadWeaponsFromDir", &LoadDir<&Scene::weaponData>},
-    {"Scene.ReleaseWeapons", &Release<&Scene::weaponData>},
+    {"Scene.ReleaseWeapons", &ReleaseWeapons},
 };
 
 }  // namespace

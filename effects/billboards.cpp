@@ -204,6 +204,7 @@ void CBillboardSet::LoadFromDir(std::string_view dir, std::string_view pattern) 
     g.set = this;
     return g.Load(path, device);
   });
+  ++generation_;
 }
 
 const CBillboardType* CBillboardSet::FindType(std::string_view name) const {
@@ -222,6 +223,9 @@ void CBillboardSet::Clear() {
   groups.ForEach([](std::unique_ptr<CBillboardGroup>& g) { g->batchCount = 0; });
 }
 
-void CBillboardSet::Release() { groups.Clear(); }
+void CBillboardSet::Release() {
+  groups.Clear();
+  ++generation_;
+}
 
 }  // namespace effects

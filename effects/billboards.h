@@ -115,11 +115,17 @@ class CBillboardSet {
 
   int GroupCount() const { return groups.Count(); }
   CBillboardGroup* Group(int i) { return groups.Get(i)->get(); }
+  // Counts releases and loads: a type found (or missed) at generation g is valid only
+  // while it is still g.
+  int Generation() const { return generation_; }
 
   const CCamera* camera = nullptr;
   CAnimationSet* animations = nullptr;  // the scene's: "anim" keys are looked up there
   CStripeSet* stripes = nullptr;        // and "stripe" keys there
   ArrayList<std::unique_ptr<CBillboardGroup>> groups{"CObj3DBBRenderManager", "groups"};
+
+ private:
+  int generation_ = 0;
 };
 
 }  // namespace effects

@@ -4,7 +4,11 @@
 #include <cstdint>
 
 #include "platform/keys.h"
+#include "render/camera.h"
 #include "render/renderer.h"
+#include "world/binding.h"
+#include "world/formation_lists.h"
+#include "world/object_events.h"
 
 namespace selection {
 
@@ -12,12 +16,24 @@ namespace {
 Binding g_binding;
 }  // namespace
 
-void SelectFormations(const ScreenBox& /*box*/, std::vector<std::int32_t>& selected) {
+void SelectFormations(const ScreenBox& box, std::vector<std::int32_t>& selected) {
   selected.clear();
-  // For each side-1 formation in list order with its mouse-selectable flag set: the
-  // first active unit whose screen position the box contains appends the formation's
-  // ID (while fewer than kMaxSelected are listed) and raises OnCommand(10100) on it.
-  // Filled in with the formation lists.
+  const world::Binding& w = world::Bound();
+  if (!w.side1 || !w.camera) return;
+  // Each mouse-selectable side-1 formation in list order, at its first active unit
+  // inside the box.
+  for (const auto& f : *w.side1) {
+    if (!f->mouseSelectable) continue;
+    for (const CUnit& u : f->units) {
+      if (!u.active) continue;
+      const Vector2 s = w.camera->MapToScreen(u.Position());
+      if (!box.Contains(s.x, s.y)) continue;
+      if (selected.size() < kMaxSelected) selected.push_back(f->id);
+      world::SetArgNumber(0, 10100);
+      f->Raise(kOnCommand, world::ArgValues(1));
+      break;
+    }
+  }
 }
 
 void CSelectionBox::SetEnable(bool on) {

@@ -1,8 +1,9 @@
 // What the world's commands act on without owning it: the Scene's border, formation
-// lists, selected formation list, camera, loaded types and effect sets, and the Frame's
-// player resources. The app binds them once at start-up (app/bind.cpp). Unbound, the
-// commands do nothing, the variables read 0 and the border check finds every position
-// inside.
+// lists, selected formation list, camera, loaded types and effect sets, the live
+// features, weapons and damage fields, and the Frame's player resources. The app binds
+// them once at start-up (app/bind.cpp). Unbound, the commands do nothing, the variables
+// read 0, the border check finds every position inside and every position counts as in
+// view.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,10 @@ class FormationList;
 class CCamera;
 class CObject3DData;
 struct UnitAndFormationData;
+class CFeatureList;
+class CWeaponList;
+class FeatureDataManager;
+class CWeaponDataManager;
 namespace effects {
 class CAnimationSet;
 class CStripeSet;
@@ -23,6 +28,8 @@ class CSoundSystem;
 }
 
 namespace world {
+
+class DamageFieldQueue;
 
 struct Binding {
   SceneBorder* border = nullptr;
@@ -37,6 +44,11 @@ struct Binding {
   effects::CAnimationSet* animations = nullptr;   // the scene's animations (EmitAnim)
   effects::CStripeSet* stripes = nullptr;         // the scene's stripes
   audio::CSoundSystem* sounds = nullptr;          // PlaySound
+  const FeatureDataManager* featureTypes = nullptr;  // Feature.Create
+  const CWeaponDataManager* weaponTypes = nullptr;   // Unit.CreateWeapon
+  CFeatureList* features = nullptr;
+  CWeaponList* weapons = nullptr;
+  DamageFieldQueue* damageFields = nullptr;
 };
 void Bind(const Binding& binding);
 const Binding& Bound();

@@ -79,7 +79,8 @@ bool ReadVisual(const ConfigFile& file, Visual& out, std::string_view owner, std
     out = {VisualKind::Object3D, std::move(name)};
     return true;
   }
-  if (HasAnimationType(name)) {
+  // A 2D visual is shown by a billboard of that name; a 2D animation name is accepted too.
+  if (HasBillboardType(name) || HasAnimationType(name)) {
     out = {VisualKind::Animation2D, std::move(name)};
     return true;
   }

@@ -42,7 +42,8 @@ std::vector<std::string> ReadKnownNames(const ConfigFile& file, std::string_view
                                         std::string_view typeName,
                                         std::string_view message, const std::string& caption);
 
-// The "obj3d" key: a 3D object type of that name, else a 2D animation type, else nothing.
+// The "obj3d" key: a 3D object type of that name, else a 2D visual (a billboard type or
+// a 2D animation type), else nothing.
 enum class VisualKind : std::uint8_t { None = 0, Object3D = 1, Animation2D = 2 };
 struct Visual {
   VisualKind kind = VisualKind::None;
@@ -88,10 +89,19 @@ class TypeTable {
     index_.clear();
     types_.clear();
   }
+  // Clear for a moment when a script of these types may still be running: the types
+  // leave the table at once and are freed by FreeRetired.
+  void Retire() {
+    index_.clear();
+    for (auto& t : types_) retired_.push_back(std::move(t));
+    types_.clear();
+  }
+  void FreeRetired() { retired_.clear(); }
 
  private:
   std::unordered_map<std::string, std::size_t> index_;
   std::vector<std::unique_ptr<T>> types_;
+  std::vector<std::unique_ptr<T>> retired_;
 };
 
 // Reads every section of a data file just opened as a new type of table, in file order;

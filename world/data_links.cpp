@@ -17,5 +17,6 @@ bool HasObject3DType(std::string_view name) { return Ask(g_links.object3D, name)
 bool HasAnimationType(std::string_view name) { return Ask(g_links.animation2D, name); }
 bool HasStripeType(std::string_view name) { return Ask(g_links.stripe, name); }
 bool HasSound(std::string_view name) { return Ask(g_links.sound, name); }
+bool HasBillboardType(std::string_view name) { return Ask(g_links.billboard, name); }
 
 }  // namespace world

@@ -13,6 +13,7 @@ struct DataLinks {
   bool (*animation2D)(std::string_view name) = nullptr;  // scene 2D animation types
   bool (*stripe)(std::string_view name) = nullptr;       // stripe types
   bool (*sound)(std::string_view name) = nullptr;        // scene and global sound lists
+  bool (*billboard)(std::string_view name) = nullptr;    // billboard types (2D visuals)
 };
 // Replaces every lookup; returns the previous set (tests restore it).
 DataLinks SetDataLinks(const DataLinks& links);
@@ -21,5 +22,6 @@ bool HasObject3DType(std::string_view name);
 bool HasAnimationType(std::string_view name);
 bool HasStripeType(std::string_view name);
 bool HasSound(std::string_view name);
+bool HasBillboardType(std::string_view name);
 
 }  // namespace world

@@ -27,6 +27,10 @@ class FeatureDataManager {
   const FeatureData* Find(std::string_view name) const { return types_.Find(name); }
   std::size_t Count() const { return types_.Size(); }
   void Release() { types_.Clear(); }
+  // Scene-member contract: types have no per-step work and draw nothing.
+  void Step() {}
+  void Draw() {}
+  void Clear() {}
 
  private:
   // False when the section ended early (its visual names nothing loaded).

@@ -82,7 +82,7 @@ void Formation::Forget() {
     CurrentPosition::Forget(&u.position);
     CurrentTargetFinder::Forget(&u.finder);
     CurrentObjectInstance::Forget(&u.object);
-    effects::ForgetAnimationInstance(&u.animation);
+    effects::ForgetAnimationInstance(&u.animation.instance);
   }
   for (PositionRecord& r : slotPositions) CurrentPosition::Forget(&r);
 }

@@ -12,8 +12,13 @@ Formation& FormationList::Create(std::string_view name, const FormationData& typ
   return f;
 }
 
+namespace {
+int g_listsStepping = 0;
+}  // namespace
+
 void FormationList::Step() {
   ++stepping_;
+  ++g_listsStepping;
   for (std::size_t i = 0; i < formations_.size();) {
     Formation& f = *formations_[i];
     f.Update();
@@ -27,6 +32,7 @@ void FormationList::Step() {
     }
     if (stillHere) ++i;
   }
+  --g_listsStepping;
   if (--stepping_ == 0) graveyard_.clear();
 }
 
@@ -67,6 +73,8 @@ Formation* FindIn(Fn&& match) {
   return nullptr;
 }
 }  // namespace
+
+bool FormationListsStepping() { return g_listsStepping > 0; }
 
 std::int32_t NextFormationId() { return g_nextId++; }
 void ResetFormationIds() { g_nextId = 1; }

@@ -52,6 +52,9 @@ class FormationList {
 
 namespace world {
 
+// True while a formation list is being stepped (its scripts may be running).
+bool FormationListsStepping();
+
 // The next formation ID: 1, 2, 3 ... for the whole run.
 std::int32_t NextFormationId();
 // Back to 1 (tests only).

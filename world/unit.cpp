@@ -28,15 +28,14 @@ void CUnit::Start(Formation& owner, int slotIndex, const UnitData& unitType, con
   id = world::UnitId(owner.id, slotIndex);
   const world::Binding& b = world::Bound();
   object.Clear();
-  animation.type = nullptr;
+  animation.instance.type = nullptr;
   if (unitType.visual.kind == world::VisualKind::Object3D) {
     if (b.objects) object.Create(b.objects->Find(unitType.visual.name));
   } else if (unitType.visual.kind == world::VisualKind::Animation2D) {
-    animation = effects::CBillboardInstance{};
-    animation.type = b.billboards ? b.billboards->FindType(unitType.visual.name) : nullptr;
-    animation.owner = &position;
+    animation.Bind(unitType.visual.name, &position);
   }
   display = Matrix::Scaling(unitType.scale, unitType.scale, unitType.scale) * position.world;
+  if (object.type) object.Update(position.rotation, display);  // placed before its first step
   Raise(kOnStart, extra);
   started = true;
   finder.Setup(&position, owner.side1, unitType.targetCount, TargetFinder::kDistance);
@@ -48,7 +47,7 @@ void CUnit::MakeCurrent() {
   CurrentTargetFinder::Set(&finder);
   const world::VisualKind kind = type ? type->visual.kind : world::VisualKind::None;
   CurrentObjectInstance::Set(kind == world::VisualKind::Object3D ? &object : nullptr);
-  effects::SetCurrentAnimationInstance(kind == world::VisualKind::Animation2D ? &animation : nullptr);
+  effects::SetCurrentAnimationInstance(kind == world::VisualKind::Animation2D ? &animation.instance : nullptr);
 }
 
 void CUnit::Update() {
@@ -59,14 +58,20 @@ void CUnit::Update() {
   display = Matrix::Scaling(s, s, s) * position.world;
   if (!type) return;
   if (type->visual.kind == world::VisualKind::Object3D) object.Update(position.rotation, display);
-  else if (type->visual.kind == world::VisualKind::Animation2D) animation.Step();
+  else if (type->visual.kind == world::VisualKind::Animation2D) {
+    animation.Refresh();
+    animation.instance.Step();
+  }
 }
 
 void CUnit::Draw(const CCamera* camera) {
   if (!active || !type) return;
   if (cullByCamera && camera && !camera->PointInFrustum(Position())) return;
   if (type->visual.kind == world::VisualKind::Object3D) object.Draw();
-  else if (type->visual.kind == world::VisualKind::Animation2D) animation.Submit();
+  else if (type->visual.kind == world::VisualKind::Animation2D) {
+    animation.Refresh();
+    animation.instance.Submit();
+  }
 }
 
 void CUnit::Raise(int event, std::span<const TScriptValue> values) { world::RaiseObjectEvent(task, event, values); }

@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 
-#include "effects/billboards.h"
 #include "math/matrix.h"
 #include "model/object_instance.h"
 #include "motion/position_record.h"
@@ -14,6 +13,7 @@
 #include "shell/current.h"
 #include "world/damage.h"
 #include "world/target_finder.h"
+#include "world/visual.h"
 
 struct UnitData;
 class Formation;
@@ -56,7 +56,7 @@ class CUnit {
   int category = 0;
   PositionRecord position;
   CObject3DComplexStatus object;          // when the type shows a 3D object
-  effects::CBillboardInstance animation;  // when it shows a 2D animation
+  world::BillboardVisual animation;       // when it shows a 2D animation
   TargetFinder finder;
   TScriptTask task;
   bool started = false;  // the script ticks only while set

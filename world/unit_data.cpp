@@ -1,6 +1,7 @@
 #include "world/unit_data.h"
 
 #include "world/data_links.h"
+#include "world/formation_lists.h"
 #include "world/weapon_data.h"
 
 void UnitDataManager::LoadFromDir(std::string_view dir, std::string_view pattern) {
@@ -68,4 +69,14 @@ void FormationDataManager::ReadSlots(const ConfigFile& file, FormationData& type
     slot.angles = {file.GetFloat(ListKey("rotatex", n)), file.GetFloat(ListKey("rotatey", n)),
                    file.GetFloat(ListKey("rotatez", n))};
   }
+}
+
+void UnitAndFormationData::Release() {
+  if (world::FormationListsStepping()) {
+    units.Retire();
+    formations.Retire();
+    return;
+  }
+  units.Release();
+  formations.Release();
 }

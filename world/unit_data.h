@@ -64,6 +64,9 @@ class UnitDataManager {
   const UnitData* Find(std::string_view name) const { return types_.Find(name); }
   std::size_t Count() const { return types_.Size(); }
   void Release() { types_.Clear(); }
+  // Release while a unit script may be running: freed by FreeRetired.
+  void Retire() { types_.Retire(); }
+  void FreeRetired() { types_.FreeRetired(); }
 
  private:
   // False when the section ended early (its visual names nothing loaded).
@@ -83,6 +86,8 @@ class FormationDataManager {
   const FormationData* Find(std::string_view name) const { return types_.Find(name); }
   std::size_t Count() const { return types_.Size(); }
   void Release() { types_.Clear(); }
+  void Retire() { types_.Retire(); }
+  void FreeRetired() { types_.FreeRetired(); }
 
  private:
   void ReadSlots(const ConfigFile& file, FormationData& type, const std::string& caption) const;
@@ -106,9 +111,13 @@ struct UnitAndFormationData {
   void Step() {}
   void Draw() {}
   void Clear() {}
-  void Release() {
-    units.Release();
-    formations.Release();
+  // Scene.ReleaseUnitsAndFormations comes from a script, maybe one of these types'
+  // own: while the formation lists are being stepped the types are only retired, and
+  // FreeRetired (after the step) frees them.
+  void Release();
+  void FreeRetired() {
+    units.FreeRetired();
+    formations.FreeRetired();
   }
 
   UnitDataManager units;

@@ -53,6 +53,10 @@ class CWeaponDataManager {
     types_.Clear();
     reported_ = 0;
   }
+  // Scene-member contract: types have no per-step work and draw nothing.
+  void Step() {}
+  void Draw() {}
+  void Clear() {}
 
  private:
   // False when the section ended early (its visual names nothing loaded).

@@ -1,0 +1,52 @@
+// A unit shown by a billboard keeps working when scripts release and reload the scene's
+// billboards under it.
+#include <gtest/gtest.h>
+
+#include "platform/gfx/device.h"
+#include "render/renderer.h"
+#include "units/world_fixture.h"
+#include "world/formation.h"
+
+namespace {
+
+class Visuals : public units_test::World {
+ protected:
+  void SetUp() override {
+    World::SetUp();
+    renderer.device = gfx::CreateNullDevice({640, 480, false});
+    renderer.textures.device = renderer.device.get();
+    g_pD3DRenderer = &renderer;
+  }
+  void TearDown() override {
+    World::TearDown();
+    g_pD3DRenderer = nullptr;
+  }
+  void LoadBillboards() {
+    root.Write("bb/g.txt", "name=ships\nsizex=64\nsizey=64\nMaxBBCount=4\n[Blink]\nframecount=2\nTimePerFrame=1\n");
+    billboards.LoadFromDir("$\\bb", "*.txt");
+  }
+  Renderer renderer;
+};
+
+TEST_F(Visuals, ABillboardTypeIsFoundAgainAfterTheSetIsReleasedAndReloaded) {
+  LoadBillboards();
+  root.Write("data/u.txt", "[Blinker]\narmor=10\nobjscale=1\nobj3d=blink\n");
+  types.LoadUnitsFromDir("$\\data", "u.txt");
+  FormationType("Wing", {{"Blinker"}});
+  Formation* f = Create("w", "Wing", 1);
+  CUnit& u = Start(*f, 0, {});
+  EXPECT_EQ(u.animation.instance.type, billboards.FindType("Blink"));
+  ASSERT_NE(u.animation.instance.type, nullptr);
+  Step();
+  side1.Draw();
+  billboards.Release();
+  Step();
+  side1.Draw();
+  EXPECT_EQ(u.animation.instance.type, nullptr);
+  LoadBillboards();
+  Step();
+  EXPECT_EQ(u.animation.instance.type, billboards.FindType("Blink"));
+  EXPECT_NE(u.animation.instance.type, nullptr);
+}
+
+}  // namespace
