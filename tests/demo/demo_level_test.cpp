@@ -34,6 +34,11 @@ void CopyDemo(const TempRoot& root, Start start) {
                                              (start == Start::Boss ? ",2" : "") + ")\n");
 }
 
+bool WorldBuilt() {
+  GameRun run = RunOrvane({"--list-api", "Scene.CreateFormation"});
+  return run.stdoutText.find("not built yet") == std::string::npos;
+}
+
 // The link messages the level's scripts send on purpose; anything else is a report.
 bool Expected(const std::string& m) {
   for (const char* p : {"level started,", "hud command,", "loop released,", "boss arrives,", "level command,",
@@ -94,6 +99,34 @@ TEST(DemoLevel, EndsBackOnTheTitleKeepingTheBestScore) {
   }
 }
 
+// The boss can be beaten: with the fighter on an autopilot (it flies under the nearest
+// target its finder picks and never stops firing) and its armor left alone, the turrets
+// fall, the body opens and falls, and the level is won with the boss's whole worth.
+TEST(DemoLevel, AnAutopilotBeatsTheBoss) {
+  if (!WorldBuilt()) GTEST_SKIP() << "the world simulation is not built yet";
+  TempRoot root;
+  CopyDemo(root, Start::Boss);
+  std::string fighter = root.Read("World/Units/fighter.script");
+  auto replace = [&](const std::string& what, const std::string& with) {
+    ASSERT_NE(fighter.find(what), std::string::npos) << what;
+    fighter.replace(fighter.find(what), what.size(), with);
+  };
+  replace("fire := CheckKeyDown(32)\n",
+          "fire := 1\nTF.ScanTarget()\nif(TF.TargetCount > 0)\n"
+          "dx := Max(-1,Min(1,(TF.FirstTargetPosX - Position.X) / 10))\nend\n");
+  replace("Unit.DefaultOnHit(input4)\n", "");
+  root.Write("World/Units/fighter.script", fighter);
+  GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "4000"}, {}, 60000);
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.stderrText, "");
+  std::vector<std::string> story;
+  for (const std::string& m : run.Utf8())
+    if (m.rfind("fire,", 0) != 0) story.push_back(m);
+  // Turrets 150 + 150, the body 900.
+  EXPECT_EQ(story, (std::vector<std::string>{"level started,", "loop released,", "boss arrives,",
+                                             "level command,2.000000,", "level over,2.000000,1200.000000,"}));
+}
+
 struct Shot {
   platform::Image image;
   const std::uint8_t* At(int x, int y) const { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; }
@@ -127,7 +160,7 @@ TEST(DemoScreens, LevelShowsGroundAndDisplay) {
   CopyDemo(root, Start::Level);
   Shot shot = RunAndShoot(root, 300, "screenshot-level.png");
   ASSERT_EQ(shot.image.width, 640);
-  const std::uint8_t* armor = shot.At(300, 18);  // the full armor bar
+  const std::uint8_t* armor = shot.At(215, 18);  // the start of the armor bar
   EXPECT_GT(armor[1], armor[0] + 80) << int(armor[0]) << "," << int(armor[1]) << "," << int(armor[2]);
   // The ground: textured, so many different colours in the lower half (the fog-blue
   // background alone would be one).
@@ -138,11 +171,6 @@ TEST(DemoScreens, LevelShowsGroundAndDisplay) {
       if (p[1] > p[2] + 20) ++greenish;
     }
   EXPECT_GT(greenish, 1000);
-}
-
-bool WorldBuilt() {
-  GameRun run = RunOrvane({"--list-api", "Scene.CreateFormation"});
-  return run.stdoutText.find("not built yet") == std::string::npos;
 }
 
 // Started at the boss, the level shows it at the top of the screen once it has come

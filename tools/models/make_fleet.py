@@ -224,8 +224,8 @@ def wreck():
 
 def bolt(colour):
     def make():
-        return [("Bolt", "", (0, 0, 0), merge(prism(6, 1.2, 1.2, -6, 6, colour, axis="z"),
-                                              prism(6, 1.2, 0, 6, 9, WHITE, axis="z")))], [{}]
+        return [("Bolt", "", (0, 0, 0), merge(prism(6, 2, 2, -7, 6, colour, axis="z"),
+                                              prism(6, 2, 0, 6, 10, WHITE, axis="z")))], [{}]
     return make
 
 
