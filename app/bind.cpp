@@ -49,7 +49,7 @@ void BindSubsystems(Frame& frame, Scene& scene) {
   effects::Bind({.animations = &scene.animations, .globalAnimations = &frame.globalAnimations,
                  .overlays = &scene.overlays});
   terrain::Bind({.terrain = &scene.terrain});
-  scenefx::Bind({.textBox = &scene.textBoxes, .shadow = &scene.shadow});
+  scenefx::Bind({.textBox = &scene.textBoxes, .shadow = &scene.shadow, .bloom = &frame.bloom});
   input::Bind({.device = &frame.input});
   audio::Bind({.sounds = &g_sound});
   gui::Bind({.gui = &frame.gui, .sui = &scene.sui, .globalSounds = &g_sound.global});

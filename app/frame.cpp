@@ -21,6 +21,7 @@ void RequestQuit() { g_frame.quitRequested = true; }
 void Frame::ReleaseRenderer() {
   // What was made on the device goes before it.
   globalAnimations.Release();
+  bloom.Release();
   g_pD3DRenderer = nullptr;
   renderer.reset();
 }

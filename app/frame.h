@@ -9,6 +9,8 @@
 //   globalAnimations      the global 2D animations (GAnim2D, effects/animation.h): drawn
 //                         after the global UI, kept across scenes
 //   player                the player's resource stocks (world/player_resources.h)
+//   bloom                 the bloom effect (scenefx/bloom.h): the frame consults it;
+//                         released with the renderer, before its device
 // Process-wide state that lives with its subsystem, not here:
 //   CommandArgs           script::commandArgs (script/task.h)
 //   extra global variables, global input table, record file, global script and its
@@ -24,6 +26,7 @@
 #include "effects/animation.h"
 #include "platform/window.h"
 #include "render/renderer.h"
+#include "scenefx/bloom.h"
 #include "world/player_resources.h"
 
 struct Frame {
@@ -45,6 +48,7 @@ struct Frame {
   bool quitRequested = false;                // the quit message has been posted
   effects::CAnimationSet globalAnimations;   // released with the renderer, before its device
   PlayerResources player;                    // whole run; only scripts change it
+  CBloom bloom;                              // off until Bloom.Open
 };
 
 extern Frame g_frame;

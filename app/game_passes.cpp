@@ -3,6 +3,7 @@
 #include "app/frame.h"
 #include "app/scene.h"
 #include "render/renderer.h"
+#include "scenefx/instance_shadow.h"
 #include "scenefx/shadow_pass.h"
 
 // Overlay layers are numbered in their data files: 0 foreground ... 3 background.
@@ -17,6 +18,8 @@ static int LayerNumber(OverlayLayer layer) {
 }
 
 const CCamera* GamePasses::SceneCamera() { return &g_scene.camera; }
+bool GamePasses::BloomOn() { return g_frame.bloom.On(); }
+bool GamePasses::BloomFrame() { return g_pD3DRenderer ? g_frame.bloom.DrawFrame(*g_pD3DRenderer) : true; }
 bool GamePasses::ShadowsOn() { return g_scene.shadow.enabled; }
 void GamePasses::Overlays(OverlayLayer layer) { g_scene.overlays.DrawLayer(LayerNumber(layer)); }
 void GamePasses::Sky() {
@@ -27,8 +30,18 @@ void GamePasses::ShadowPass() {
   gfx::Device* device = RenderDevice();
   if (!device) return;
   PlanarShadowPass pass(*device, g_scene.camera, g_scene.terrain, g_scene.shadow);
-  // The side-1 units, the side-2 units and the weapon instances cast their shadows here
-  // (pass.Draw) once they land.
+  // The side-1 units, the side-2 units, then the weapons: each one alive that shows a
+  // 3D object. Objects out of view still cast: the pass tests where the shadow falls.
+  for (const FormationList* side : {&g_scene.side1, &g_scene.side2})
+    for (const auto& formation : *side)
+      for (const CUnit& unit : formation->units)
+        if (unit.active && unit.type && unit.type->visual.kind == world::VisualKind::Object3D)
+          pass.Draw(InstanceShadow(unit.object));
+  for (std::size_t i = 0; i < g_scene.weapons.Size(); ++i) {
+    const CWeapon& weapon = g_scene.weapons.At(i);
+    if (weapon.alive && weapon.type && weapon.visual.kind == world::VisualKind::Object3D)
+      pass.Draw(InstanceShadow(weapon.visual.object));
+  }
 }
 void GamePasses::Features() { g_scene.features.Draw(); }
 void GamePasses::Units() {

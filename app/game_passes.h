@@ -6,6 +6,8 @@
 
 struct GamePasses final : FramePasses {
   const CCamera* SceneCamera() override;
+  bool BloomOn() override;
+  bool BloomFrame() override;
   bool ShadowsOn() override;
   void Overlays(OverlayLayer layer) override;
   void Sky() override;

@@ -238,7 +238,8 @@ void Renderer::RenderSceneToTexture(gfx::Texture target) {
   gfx::Device* d = device.get();
   if (!d || !target) return;
   d->SetRenderTarget(target);
-  d->Clear(true, true, false, ToArgb(background.current), 1.0f, 0);
+  // The stencil too: the shadow pass counts on it starting at 0.
+  d->Clear(true, true, true, ToArgb(background.current), 1.0f, 0);
   d->BeginScene();
   DrawPasses();
   d->EndScene();

@@ -41,8 +41,8 @@ class Renderer {
   void SetDefaultRenderStates();
   // One frame: clear, the passes in their binding order, present.
   void RenderFrame();
-  // The same frame into a render-target texture, cleared to the background colour, not
-  // presented.
+  // The same frame into a render-target texture, cleared to the background colour (depth
+  // 1, stencil 0), not presented.
   void RenderSceneToTexture(gfx::Texture target);
   // Reads the back buffer and writes it as PNG. False without a device or on failure.
   bool SaveScreenshot(const std::string& path);

@@ -1,6 +1,7 @@
 #include "scenefx/script_api.h"
 
 #include "render/renderer.h"
+#include "scenefx/bloom.h"
 #include "scenefx/shadow.h"
 #include "scenefx/text_box.h"
 #include "script/handler_glue.h"
@@ -53,7 +54,26 @@ void SetShadowEnable(float v) {
   if (g_bound.shadow) g_bound.shadow->enabled = v != 0.0f;
 }
 
+void BloomOpen(Numbers) {
+  if (g_bound.bloom && g_pD3DRenderer) g_bound.bloom->Open(*g_pD3DRenderer);
+}
+
+void BloomClose(Numbers) {
+  if (g_bound.bloom) g_bound.bloom->Close();
+}
+
+template <CBloom::Value V>
+float GetBloom() {
+  return g_bound.bloom ? g_bound.bloom->Get(V) : 0.0f;
+}
+template <CBloom::Value V>
+void SetBloom(float v) {
+  if (g_bound.bloom) g_bound.bloom->Set(V, v);
+}
+
 const script_api::CommandHandlerEntry kCommands[] = {
+    {"Bloom.Open", &NumberCommand<&BloomOpen, 0>},
+    {"Bloom.Close", &NumberCommand<&BloomClose, 0>},
     {"Shadow.SetProjectionPlane", &NumberCommand<&ShadowSetProjectionPlane, 4>},
     {"Shadow.SetLightVector", &NumberCommand<&ShadowSetLightVector, 4>},
     {"TextBox.Create", &TextBoxCreate},
@@ -63,6 +83,11 @@ const script_api::CommandHandlerEntry kCommands[] = {
 
 const script_api::VariableHandlerEntry kVariables[] = {
     {"Shadow.Enable", &GetShadowEnable, &SetShadowEnable},
+    {"Bloom.Threshold", &GetBloom<CBloom::kThreshold>, &SetBloom<CBloom::kThreshold>},
+    {"Bloom.GlowWeight", &GetBloom<CBloom::kGlowWeight>, &SetBloom<CBloom::kGlowWeight>},
+    {"Bloom.SrcWeight", &GetBloom<CBloom::kSrcWeight>, &SetBloom<CBloom::kSrcWeight>},
+    {"Bloom.SizeX", &GetBloom<CBloom::kSizeX>, &SetBloom<CBloom::kSizeX>},
+    {"Bloom.SizeY", &GetBloom<CBloom::kSizeY>, &SetBloom<CBloom::kSizeY>},
 };
 
 }  // namespace

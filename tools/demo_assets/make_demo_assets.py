@@ -2,13 +2,20 @@
 """Makes the demo game's screen images, sound effects and music from nothing but code.
 
 Run from anywhere: python3 tools/demo_assets/make_demo_assets.py
-Writes game/UI/ui.png, game/Sounds/*.wav, game/Sounds/Level/*.wav and game/music/*.wav. The output is the
-same on every run (fixed seeds), so the committed files only change with this script.
+Writes game/UI/ui.png, game/Sounds/*.wav, game/Sounds/Level/*.wav (the level's
+sounds), game/music/theme.wav and, encoded from tracks made here, game/music/flight.ogg
+(Vorbis, by oggenc of Debian's vorbis-tools) and game/music/level.mp3 (by lame). Without
+those encoders the committed OGG and MP3 files stay as they are. The output is the same
+on every run (fixed seeds and stream serial), so the committed files only change with
+this script.
 """
 import math
 import os
 import random
+import shutil
 import struct
+import subprocess
+import tempfile
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "game")
@@ -113,10 +120,8 @@ def blip(rate, freq, length):
     return [0.35 * envelope(i, n) * (1 if math.sin(2 * math.pi * freq * i / rate) > 0 else -1) for i in range(n)]
 
 
-def theme(rate):
-    """Four bars of a minor arpeggio over a bass line; loops seamlessly."""
-    notes = [57, 60, 64, 69, 57, 60, 64, 67, 53, 57, 60, 65, 55, 59, 62, 67]
-    bass = [45, 45, 41, 43]
+def arpeggio(rate, notes, bass):
+    """Quarter-second notes over a bass line of one note per four; loops seamlessly."""
     step = 0.25
     n = int(rate * step * len(notes))
     out = [0.0] * n
@@ -213,6 +218,29 @@ def level_music(rate):
     return out
 
 
+def theme(rate):
+    """Four bars of a minor arpeggio over a bass line."""
+    return arpeggio(rate, [57, 60, 64, 69, 57, 60, 64, 67, 53, 57, 60, 65, 55, 59, 62, 67], [45, 45, 41, 43])
+
+
+def flight(rate):
+    """Four bars in major, a little higher: the flight over the hills."""
+    return arpeggio(rate, [60, 64, 67, 72, 62, 65, 69, 74, 64, 67, 71, 76, 65, 69, 72, 77], [48, 50, 52, 53])
+
+
+def encode(path, rate, samples, command):
+    """Writes samples through a temporary WAV into path with an encoder command line in
+    which "{in}" and "{out}" stand for the two files; skipped when the encoder is missing."""
+    if shutil.which(command[0]) is None:
+        print("%s not found: %s left as it is" % (command[0], os.path.relpath(path, ROOT)))
+        return
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "track.wav")
+        write_wav(wav, rate, samples)
+        args = [a.replace("{in}", wav).replace("{out}", path) for a in command]
+        subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def main():
     os.makedirs(os.path.join(ROOT, "UI"), exist_ok=True)
     os.makedirs(os.path.join(ROOT, "Sounds"), exist_ok=True)
@@ -225,17 +253,20 @@ def main():
     write_wav(os.path.join(ROOT, "Sounds", "hover.wav"), rate, blip(rate, 880, 0.05))
     write_wav(os.path.join(ROOT, "Sounds", "click.wav"), rate, blip(rate, 440, 0.12))
     write_wav(os.path.join(ROOT, "music", "theme.wav"), rate, theme(rate))
-    # The level's sounds (a folder of their own, loaded by the level scene) and music.
-    level = os.path.join(ROOT, "Sounds", "Level")
-    os.makedirs(level, exist_ok=True)
+    # The level's sounds: a folder of their own, loaded by the level scene.
+    level_sounds = os.path.join(ROOT, "Sounds", "Level")
+    os.makedirs(level_sounds, exist_ok=True)
     rnd = random.Random(15)
-    write_wav(os.path.join(level, "missile.wav"), rate, whoosh(rate, rnd))
-    write_wav(os.path.join(level, "bigboom.wav"), rate, big_boom(rate, rnd))
-    write_wav(os.path.join(level, "powerup.wav"), rate, chime(rate, [72, 76, 79, 84], 0.07))
-    write_wav(os.path.join(level, "victory.wav"), rate, chime(rate, [60, 64, 67, 72, 67, 72], 0.16))
-    write_wav(os.path.join(level, "hit.wav"), rate, tick(rate, rnd))
-    write_wav(os.path.join(level, "alarm.wav"), rate, alarm(rate))
-    write_wav(os.path.join(ROOT, "music", "level.wav"), rate, level_music(rate))
+    write_wav(os.path.join(level_sounds, "missile.wav"), rate, whoosh(rate, rnd))
+    write_wav(os.path.join(level_sounds, "bigboom.wav"), rate, big_boom(rate, rnd))
+    write_wav(os.path.join(level_sounds, "powerup.wav"), rate, chime(rate, [72, 76, 79, 84], 0.07))
+    write_wav(os.path.join(level_sounds, "victory.wav"), rate, chime(rate, [60, 64, 67, 72, 67, 72], 0.16))
+    write_wav(os.path.join(level_sounds, "hit.wav"), rate, tick(rate, rnd))
+    write_wav(os.path.join(level_sounds, "alarm.wav"), rate, alarm(rate))
+    encode(os.path.join(ROOT, "music", "flight.ogg"), rate, flight(rate),
+           ["oggenc", "--quiet", "--quality", "2", "--serial", "1", "--discard-comments", "--output", "{out}", "{in}"])
+    encode(os.path.join(ROOT, "music", "level.mp3"), rate, level_music(rate),
+           ["lame", "--quiet", "-b", "64", "--noreplaygain", "-t", "{in}", "{out}"])
 
 
 if __name__ == "__main__":
