@@ -35,8 +35,8 @@ void GamePasses::ShadowPass() {
   for (const FormationList* side : {&g_scene.side1, &g_scene.side2})
     for (const auto& formation : *side)
       for (const CUnit& unit : formation->units)
-        if (unit.active && unit.type && unit.type->visual.kind == world::VisualKind::Object3D)
-          pass.Draw(InstanceShadow(unit.object));
+        if (unit.active && unit.type && unit.visual.kind == world::VisualKind::Object3D)
+          pass.Draw(InstanceShadow(unit.visual.object));
   for (std::size_t i = 0; i < g_scene.weapons.Size(); ++i) {
     const CWeapon& weapon = g_scene.weapons.At(i);
     if (weapon.alive && weapon.type && weapon.visual.kind == world::VisualKind::Object3D)

@@ -13,6 +13,8 @@ Scene::Scene() {
   billboards.camera = &camera;
   billboards.animations = &animations;
   billboards.stripes = &stripes;
+  object3DData.animations = &animations;
+  object3DData.stripes = &stripes;
   unitData.units.UseWeapons(&weaponData);  // unit types name weapon types
   task.enabled = false;
 }

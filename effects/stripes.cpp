@@ -201,6 +201,14 @@ void CStripeSet::Pull(int handle, const Vector3& p, const Vector3& v, float widt
   s->head = s->head == 0 ? n - 1 : s->head - 1;
 }
 
+void CStripeSet::Kill(int handle) {
+  CStripe* s = Live(handle);
+  if (!s) return;
+  s->idle = std::max(s->idle, s->type->group->allowedIdle);
+  s->handle = -1;  // the step that removes it must not free the entry again
+  FreeHandle(handle);
+}
+
 void CStripeSet::FreeHandle(int handle) {
   if (handle < 0 || handle >= static_cast<int>(handles_.size())) return;
   handles_[handle] = {};

@@ -87,6 +87,9 @@ class CStripeSet {
   // A new control point at p moving by v on later pulls. An unknown or freed handle
   // does nothing.
   void Pull(int handle, const Vector3& p, const Vector3& v, float width);
+  // The stripe behind handle goes at the next step, as if its idle time were up; the
+  // handle stops working at once. An unknown or freed handle does nothing.
+  void Kill(int handle);
   void Step();
   void Draw();
   // Live stripes and every handle go; groups stay (Clear: the same).

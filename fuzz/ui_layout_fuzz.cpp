@@ -1,6 +1,9 @@
 // fuzz-deps: orvane_gui
 // Fuzzes the screen layout loader: the bytes are a layout file in a scratch game root;
-// it is loaded, hovered, clicked and updated. Reports go to standard error.
+// it is loaded, hovered, clicked and its controls stepped. Reports go to standard error.
+// The layout's script is compiled but never ticked: a script thread runs until it waits,
+// so a loop without a wait (or an OnCommand that raises OnCommand) never returns, by
+// design; the script runtime has its own fuzz target.
 #include <unistd.h>
 
 #include <cstddef>
@@ -43,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gui::UILayer layer("GUI");
   gui::Bind({.gui = &layer});
   layer.Load("$\\ui\\t.txt");
+  layer.task.enabled = false;  // events still queue threads; none runs
   for (int i = 0; i < 4; ++i) {
     layer.MouseMove(100 * i, 80 * i);
     layer.LeftClick(100 * i + 5, 80 * i + 5);

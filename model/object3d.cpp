@@ -1,6 +1,8 @@
 #include "model/object3d.h"
 
 #include "data/config_file.h"
+#include "effects/animation.h"
+#include "effects/stripes.h"
 #include "model/object_instance.h"
 #include "render/renderer.h"
 
@@ -50,6 +52,16 @@ const TObject3DPart* TObject3DComplex::Part(int i) const {
 
 const TPosture* TObject3DComplex::Posture(int i) const {
   return i >= 0 && i < PostureCount() ? &postures[i] : nullptr;
+}
+
+const effects::CAnimationDefinition* TObject3DComplex::Animation(int i) const {
+  if (!animationSet || animationSet->Generation() != animationGeneration) return nullptr;
+  return i >= 0 && i < static_cast<int>(animationGroups.size()) ? animationGroups[i] : nullptr;
+}
+
+const effects::CStripeType* TObject3DComplex::StripeType(int i) const {
+  if (!stripeSet || stripeSet->Generation() != stripeGeneration) return nullptr;
+  return i >= 0 && i < static_cast<int>(stripeTypes.size()) ? stripeTypes[i] : nullptr;
 }
 
 void DrawPart(gfx::Device& device, const TObject3DPart& part) {

@@ -14,6 +14,13 @@
 class CTexture;
 class ConfigFile;
 
+namespace effects {
+class CAnimationSet;
+class CStripeSet;
+struct CAnimationDefinition;
+struct CStripeType;
+}  // namespace effects
+
 // Position, then rotation about x, y, z in radians.
 struct TPose {
   float x = 0, y = 0, z = 0, rx = 0, ry = 0, rz = 0;
@@ -69,6 +76,10 @@ class TObject3DComplex {
   const TObject3DPart* Part(int i) const;
   int PostureCount() const { return static_cast<int>(postures.size()); }
   const TPosture* Posture(int i) const;
+  // Entry i (from 0) of the effect lists, or null when there is none or the set was
+  // released since the type was loaded.
+  const effects::CAnimationDefinition* Animation(int i) const;
+  const effects::CStripeType* StripeType(int i) const;
 
   std::string name = "TObject3DComplex";
   CTexture* texture = nullptr;
@@ -77,8 +88,13 @@ class TObject3DComplex {
   int renderMode = 0;
   int noCulling = 0;
   int partCount = 0;
-  std::vector<int> animationGroups;  // positions in the scene's animation groups
-  std::vector<int> stripeTypes;      // positions in the scene's stripe types
+  // "anim1", "anim2", ... and "stripe1", ... as found in the scene's sets when the type
+  // was loaded; instances emit into those sets.
+  std::vector<const effects::CAnimationDefinition*> animationGroups;
+  std::vector<const effects::CStripeType*> stripeTypes;
+  effects::CAnimationSet* animationSet = nullptr;
+  effects::CStripeSet* stripeSet = nullptr;
+  int animationGeneration = 0, stripeGeneration = 0;  // of the sets when the lists were read
   std::vector<TObject3DPart> parts;
   std::vector<TPosture> postures;
   CShaderProgram shader;

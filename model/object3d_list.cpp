@@ -1,6 +1,8 @@
 #include "model/object3d_list.h"
 
 #include "data/config_file.h"
+#include "effects/animation.h"
+#include "effects/stripes.h"
 #include "platform/ascii.h"
 #include "render/renderer.h"
 #include "shell/paths.h"
@@ -57,21 +59,25 @@ std::string CObject3DData::LoadType(const ConfigFile& list, const std::string& s
   type.depthTest = list.GetInt("NoZBuffer") == 1 ? 0 : 1;
   type.renderMode = ParseRenderMode(list.GetString("RenderMode"));
   type.noCulling = list.GetInt("NoCulling") != 0 ? 1 : 0;
-  if (std::string e = Attach(list, "anim", effects.animationGroup, ":Cant Find AnimationData:", type.animationGroups);
-      !e.empty())
+  type.animationSet = animations;
+  type.animationGeneration = animations ? animations->Generation() : 0;
+  if (std::string e = Attach(list, "anim", animations, ":Cant Find AnimationData:", type.animationGroups); !e.empty())
     return e;
-  return Attach(list, "stripe", effects.stripeType, ":Cant Find Stripe Data:", type.stripeTypes);
+  type.stripeSet = stripes;
+  type.stripeGeneration = stripes ? stripes->Generation() : 0;
+  return Attach(list, "stripe", stripes, ":Cant Find Stripe Data:", type.stripeTypes);
 }
 
-// Keys word1, word2, ... up to the first empty one, each the name of an effect type;
-// the first name not found ends with error + name.
-std::string CObject3DData::Attach(const ConfigFile& list, const std::string& word, int (*find)(std::string_view),
-                                  const char* error, std::vector<int>& out) {
+// Keys word1, word2, ... up to the first empty one, each the name of an effect type in
+// set; the first name not found ends with error + name.
+template <typename T, typename Set>
+std::string CObject3DData::Attach(const ConfigFile& list, const std::string& word, Set* set, const char* error,
+                                  std::vector<const T*>& out) {
   for (int i = 1;; ++i) {
     std::string name = list.GetString(word + std::to_string(i));
     if (name.empty()) return {};
-    int found = find ? find(name) : -1;
-    if (found < 0) return error + name;
+    const T* found = set ? set->Find(name) : nullptr;
+    if (!found) return error + name;
     out.push_back(found);
   }
 }

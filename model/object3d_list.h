@@ -15,13 +15,6 @@ struct Object3DRecord {
   std::unique_ptr<TObject3DComplex> object;
 };
 
-// How object types find the effect types they name ("anim1", "stripe1", ...): the
-// position of the named type in the scene's list, or -1. The effects layer sets them.
-struct EffectTypeLookup {
-  int (*animationGroup)(std::string_view name) = nullptr;
-  int (*stripeType)(std::string_view name) = nullptr;
-};
-
 class CObject3DData {
  public:
   static constexpr std::string_view kClassName = "TObject3DComplex";
@@ -38,12 +31,16 @@ class CObject3DData {
   TObject3DComplex* Find(std::string_view name);
   int Count() const { return types.Count(); }
 
-  EffectTypeLookup effects;
+  // The scene's sets, where the "anim" and "stripe" keys of a type are found (the Scene
+  // sets them); without a set every such name is missing.
+  effects::CAnimationSet* animations = nullptr;
+  effects::CStripeSet* stripes = nullptr;
   ArrayList<Object3DRecord> types{"CObject3DData", "types"};
 
  private:
   // Loads one type from its section; the error text ("" when none) ends the section.
   std::string LoadType(const ConfigFile& list, const std::string& section, TObject3DComplex& type);
-  static std::string Attach(const ConfigFile& list, const std::string& word, int (*find)(std::string_view),
-                            const char* error, std::vector<int>& out);
+  template <typename T, typename Set>
+  static std::string Attach(const ConfigFile& list, const std::string& word, Set* set, const char* error,
+                            std::vector<const T*>& out);
 };

@@ -27,6 +27,11 @@ void LockPart(TScriptArg* s, int count);
 void UnlockPart(TScriptArg* s, int count);
 void GetShaderConstantsID(TScriptArg* s, int count);
 void SetShaderConstant(TScriptArg* s, int count);
+// From a part, or from the current animation instance without a current instance.
+void EmitAnim(TScriptArg* s, int count);
+void PullStripe(TScriptArg* s, int count);
+void KillStripe(TScriptArg* s, int count);
+float CreateStripe(const float* a, int count);
 
 float GetPartPosX(const float* a, int count);
 float GetPartPosY(const float* a, int count);

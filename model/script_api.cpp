@@ -4,8 +4,6 @@
 
 namespace model {
 
-// Object.EmitAnim, Object.CreateStripe, Object.PullStripe and Object.KillStripe emit
-// into the effect lists; they stay without a handler until those lists exist.
 const script_api::HandlerTable& ScriptApi() {
   using namespace commands;
   static const script_api::CommandHandlerEntry kCommands[] = {
@@ -30,6 +28,9 @@ const script_api::HandlerTable& ScriptApi() {
       {"Object.UnLockPartToPostureAnimation", &UnlockPart},
       {"Object.GetShaderConstantsID", &GetShaderConstantsID},
       {"Object.SetShaderConstant", &SetShaderConstant},
+      {"Object.EmitAnim", &EmitAnim},
+      {"Object.PullStripe", &PullStripe},
+      {"Object.KillStripe", &KillStripe},
   };
   static const script_api::VariableHandlerEntry kVariables[] = {
       {"Object.PartPosX", &PartPosX, &SetPartPosX},
@@ -40,6 +41,7 @@ const script_api::HandlerTable& ScriptApi() {
       {"Object.GetPartPosX", &GetPartPosX}, {"Object.GetPartPosY", &GetPartPosY},
       {"Object.GetPartPosZ", &GetPartPosZ}, {"Object.GetPartRotX", &GetPartRotX},
       {"Object.GetPartRotY", &GetPartRotY}, {"Object.GetPartRotZ", &GetPartRotZ},
+      {"Object.CreateStripe", &CreateStripe},
   };
   static const script_api::HandlerTable table{script_api::Owner::Model, kCommands, kVariables, kFunctions};
   return table;

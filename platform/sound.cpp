@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -33,7 +34,84 @@ void PostMix(void*, Uint8* stream, int bytes) {
   c.samples.insert(c.samples.end(), s, s + bytes / 2);
 }
 
+std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
+std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint32_t Be32(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+std::uint16_t Be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+
+bool Tag(const std::uint8_t* p, const char (&id)[5]) { return std::memcmp(p, id, 4) == 0; }
+
+// Decoded, converted to 16-bit stereo at the output rate (six minutes of sound); a sample
+// above this is refused.
+constexpr std::uint64_t kMaxDecodedBytes = 64u << 20;
+constexpr std::uint64_t kOutputRate = 44100;
+
+bool DecodedSizeFits(std::uint64_t payloadBytes, unsigned channels, unsigned bits, std::uint64_t rate) {
+  if (channels == 0 || bits == 0 || rate == 0) return false;
+  const std::uint64_t frames = payloadBytes * 8 / (static_cast<std::uint64_t>(channels) * bits) + 1;
+  return frames * 4 * kOutputRate / rate <= kMaxDecodedBytes;
+}
+
+// The integer part of an 80-bit extended float (AIFF's sample rate), 0 when below 1 and
+// saturated far above any real rate.
+std::uint64_t ExtendedToInt(const std::uint8_t* p) {
+  const int exponent = (Be16(p) & 0x7FFF) - 16383;
+  if ((p[0] & 0x80) || exponent < 0) return 0;
+  if (exponent > 31) return 0xFFFFFFFFu;
+  const std::uint64_t mantissa = static_cast<std::uint64_t>(Be32(p + 2)) << 32 | Be32(p + 6);
+  return mantissa >> (63 - exponent);
+}
+
+// Walks the chunks of a RIFF or FORM container of n bytes (header included).
+bool ContainerFits(const std::uint8_t* b, std::size_t n, bool bigEndian, bool decodedWhole) {
+  if (n < 12) return false;
+  auto u32 = bigEndian ? Be32 : Le32;
+  std::uint64_t end = n;
+  const std::uint32_t declared = u32(b + 4);
+  if (declared != 0) {  // 0 is written by streaming tools that never came back to fix it
+    if (declared < 4 || declared > n - 8) return false;
+    end = 8ull + declared;
+  }
+  unsigned channels = 0, bits = 0;
+  std::uint64_t rate = 0, aiffFrames = 0;
+  bool haveFormat = false;
+  for (std::uint64_t at = 12; at + 8 <= end;) {
+    const std::uint8_t* c = b + at;
+    const std::uint64_t length = u32(c + 4);
+    if (length > end - at - 8) return false;
+    const std::uint8_t* body = c + 8;
+    if (!bigEndian && Tag(c, "fmt ")) {
+      if (length < 16) return false;
+      channels = Le16(body + 2);
+      rate = Le32(body + 4);
+      bits = Le16(body + 14);
+      haveFormat = true;
+    } else if (bigEndian && Tag(c, "COMM")) {
+      if (length < 18) return false;
+      channels = Be16(body);
+      aiffFrames = Be32(body + 2);
+      bits = Be16(body + 6);
+      rate = ExtendedToInt(body + 8);
+      haveFormat = true;
+    } else if (Tag(c, bigEndian ? "SSND" : "data")) {
+      if (!haveFormat) return false;
+      if (bigEndian && aiffFrames * channels * ((bits + 7) / 8) > length) return false;
+      if (decodedWhole && !DecodedSizeFits(length, channels, bits, rate)) return false;
+    }
+    at += 8 + length + (length & 1);
+  }
+  return true;
+}
+
 }  // namespace
+
+bool ChunkSizesFit(std::span<const std::uint8_t> bytes, bool decodedWhole) {
+  const std::uint8_t* b = bytes.data();
+  const std::size_t n = bytes.size();
+  if (n >= 4 && Tag(b, "RIFF")) return n >= 12 && Tag(b + 8, "WAVE") && ContainerFits(b, n, false, decodedWhole);
+  if (n >= 4 && Tag(b, "FORM")) return ContainerFits(b, n, true, decodedWhole);
+  return true;
+}
 
 bool Open(int rate, int channels) {
   if (g_open) return true;
@@ -87,10 +165,12 @@ bool Sample::Load(std::string_view enginePath) {
 
 bool Sample::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   Free();
-  if (!g_open || bytes.empty() || bytes.size() > 0x7FFFFFFF) return false;
+  if (!g_open || bytes.empty() || bytes.size() > 0x7FFFFFFF || !ChunkSizesFit(bytes)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
-  chunk_ = Mix_LoadWAV_RW(rw, 1);
+  // The mixer leaves the stream open on some of its failure paths: it is closed here.
+  chunk_ = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
   return chunk_ != nullptr;
 }
 
@@ -117,6 +197,13 @@ Music::~Music() { Close(); }
 bool Music::Open(std::string_view enginePath) {
   Close();
   if (!g_open) return false;
+  // The stream reader trusts chunk sizes too (it reads tag chunks whole); music is
+  // streamed, so its decoded size does not matter. Files above ReadWholeFile's cap
+  // (256 MB) are refused with it.
+  std::string bytes;
+  if (!ReadWholeFile(enginePath, bytes)) return false;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (!ChunkSizesFit(std::span<const std::uint8_t>(data, bytes.size()), false)) return false;
   std::string native = NativePath(enginePath);
   music_ = Mix_LoadMUS(native.c_str());
   return music_ != nullptr;

@@ -65,6 +65,14 @@ class Music {
   _Mix_Music* music_ = nullptr;
 };
 
+// False when a RIFF/WAVE or FORM/AIFF file declares sizes its bytes cannot hold: a chunk
+// longer than what is left, a container size beyond the file, or (decodedWhole: a
+// sample decoded at once, not a stream) a decoded form that would be absurdly large (a
+// rate of a few Hz, zero channels). The mixer's readers allocate what a header says
+// before reading, so such files are refused up front. Other formats are left to the
+// mixer (true).
+bool ChunkSizesFit(std::span<const std::uint8_t> bytes, bool decodedWhole = true);
+
 // The mixer's 0..128 volume for 0..255.
 int MixerVolume(int volume255);
 

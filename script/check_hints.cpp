@@ -6,6 +6,7 @@
 #include "platform/ascii.h"
 #include "script/api_descriptions.h"
 #include "script/api_table.h"
+#include "script/explanations.h"
 
 namespace script {
 namespace {
@@ -45,35 +46,17 @@ std::string UnknownStatement(std::string_view statement) {
          "end/goto/->label/continue/break/return/wait(...)";
 }
 
-struct Meaning {
-  const char* part;  // a piece of the engine's text
-  const char* english;
-};
-
-// 表达式词法分析出错 / 表达式字符串为空 / 文件读取失败
-constexpr Meaning kMeanings[] = {
-    {"\xb1\xed\xb4\xef\xca\xbd\xb4\xca\xb7\xa8\xb7\xd6\xce\xf6\xb3\xf6\xb4\xed",
-     "expression syntax error: a name or symbol in it is not known here"},
-    {"\xb1\xed\xb4\xef\xca\xbd\xd7\xd6\xb7\xfb\xb4\xae\xce\xaa\xbf\xd5", "the expression is empty"},
-    {"\xCE\xC4\xBC\xFE\xB6\xC1\xC8\xA1\xCA\xA7\xB0\xDC", "file cannot be read"},
-    {"undefined token:",
-     "not a variable, constant, value function, or local variable assigned on an earlier line"},
-    {"can not be recognized during expression compiling", "this name cannot be read here"},
-    {"should be Number or Varieble", "an operator is missing an operand here"},
-    {"Expression Too Long", "the expression is too long or nested too deeply"},
-    {"Too Many Function Arguments", "a value function takes at most 8 arguments"},
-    {" : Bracket Mismatch", "the brackets of the arguments do not balance; the arguments after the mismatch are lost"},
-    {"Too Many Arguments", "a command takes at most 32 arguments"},
-    {"is not Defined", "no label of that name in this function (labels are written `->name` and match letter case)"},
-    {"Cant find End for If", "this 'if' has no matching 'end'"},
-    {"Cant find End for Elseif", "this 'elseif' chain has no 'end'"},
-    {"This 'Else' has no", "'else' with no open 'if' or 'elseif' before it"},
-    {"This 'Elseif' has no", "'elseif' with no open 'if' or 'elseif' before it"},
-    {"This 'End' has no", "'end' with no open 'if' or 'while'"},
-    {"If or While and endif does not correspond", "this block is not closed by an 'end' before the function ends"},
-    {"This 'continue' has no", "'continue' outside a 'while' loop"},
-    {"This 'break' has no", "'break' outside a 'while' loop"},
-};
+// "An if has no closing end." as a clause: no full stop, a plain capitalised first word
+// ("An", "Expression") in lower case; names ("StartThread") stay.
+std::string Clause(std::string_view sentence) {
+  std::string s(sentence);
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  std::size_t n = std::min(s.find_first_of(" :,("), s.size());
+  bool plain = n > 0 && s[0] >= 'A' && s[0] <= 'Z';
+  for (std::size_t i = 1; i < n && plain; ++i) plain = s[i] >= 'a' && s[i] <= 'z';
+  if (plain) s[0] = ascii::Lower(s[0]);
+  return s;
+}
 
 }  // namespace
 
@@ -100,15 +83,9 @@ std::string ExplainError(std::string_view text, std::string_view statement) {
                std::string(keyword, std::string_view(keyword).size() - 1) + "(x > 1)`";
     return "expression error: an operator lacks an operand or the brackets do not balance";
   }
-  std::string english;
-  for (const Meaning& m : kMeanings)
-    if (Has(text, m.part)) {
-      english = m.english;
-      break;
-    }
-  if (Has(text, "line:") || Has(text, "correspond at "))
-    english += "; the engine's number counts statements of the function from 0";
-  return english;
+  const MessageExplanation* e = ExplainMessage(text);
+  if (!e) return {};
+  return Clause(e->meaning) + "; usual cause: " + Clause(e->cause);
 }
 
 std::vector<std::string> CallWarnings(std::string_view command, int declaredCount,

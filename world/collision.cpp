@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "world/formation_lists.h"
 #include "world/object_events.h"
@@ -61,9 +62,14 @@ void UnitGrid::Build(const FormationList& list) {
   const float extent = x0 <= x1 ? std::max(x1 - x0, z1 - z0) : 0;
   cell_ = extent / static_cast<float>(side);
   if (!(cell_ > 0) || !Finite(cell_)) cell_ = Finite(extent) && extent > 0 ? extent : 1;
-  nx_ = std::clamp(static_cast<int>((x1 - x0) / cell_) + 1, 1, side + 1);
-  nz_ = std::clamp(static_cast<int>((z1 - z0) / cell_) + 1, 1, side + 1);
-  if (!(x0 <= x1)) nx_ = nz_ = 1;
+  // Cells along a span, clamped as a float first (a span of the whole float range
+  // divides to infinity).
+  const auto cells = [this, side](float span) {
+    const float n = span / cell_;
+    return n >= 0 && n < static_cast<float>(side) ? static_cast<int>(n) + 1 : side + 1;
+  };
+  nx_ = x0 <= x1 ? cells(x1 - x0) : 1;
+  nz_ = x0 <= x1 ? cells(z1 - z0) : 1;
 
   const auto cellIndex = [this](float v, float min, int count) {
     float t = (v - min) / cell_;

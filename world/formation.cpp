@@ -44,8 +44,8 @@ void Formation::Update() {
   }
 }
 
-void Formation::Draw(const CCamera* camera) {
-  for (CUnit& u : units) u.Draw(camera);
+void Formation::Draw() {
+  for (CUnit& u : units) u.Draw();
 }
 
 int Formation::ActiveCount() const {
@@ -81,8 +81,8 @@ void Formation::Forget() {
     CurrentUnit::Forget(&u);
     CurrentPosition::Forget(&u.position);
     CurrentTargetFinder::Forget(&u.finder);
-    CurrentObjectInstance::Forget(&u.object);
-    effects::ForgetAnimationInstance(&u.animation.instance);
+    CurrentObjectInstance::Forget(&u.visual.object);
+    effects::ForgetAnimationInstance(&u.visual.billboard.instance);
   }
   for (PositionRecord& r : slotPositions) CurrentPosition::Forget(&r);
 }

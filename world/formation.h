@@ -31,7 +31,7 @@ class Formation {
   void MakeCurrent();
   // One logic step: its own motion and script, then every slot in order.
   void Update();
-  void Draw(const class CCamera* camera);
+  void Draw();
 
   // Slot i from 0, or null outside the formation.
   CUnit* Unit(int i) { return i >= 0 && i < SlotCount() ? &units[i] : nullptr; }

@@ -41,8 +41,7 @@ void FormationList::Free(std::size_t i) {
 }
 
 void FormationList::Draw() {
-  const CCamera* camera = world::Bound().camera;
-  for (const auto& f : formations_) f->Draw(camera);
+  for (const auto& f : formations_) f->Draw();
 }
 
 void FormationList::Clear() {

@@ -17,33 +17,32 @@ void ObjectVisual::Create(const Visual& visual, const PositionRecord& position) 
       }
     }
   } else if (visual.kind == VisualKind::Animation2D) {
-    if (const effects::CBillboardSet* set = Bound().billboards) {
-      if (const effects::CBillboardType* type = set->FindType(visual.name)) {
-        billboard.type = type;
-        billboard.owner = &position;
-        kind = VisualKind::Animation2D;
-      }
-    }
+    billboard.Bind(visual.name, &position);
+    kind = VisualKind::Animation2D;
   }
 }
 
 void ObjectVisual::Update(const PositionRecord& position, const Matrix& display) {
   if (kind == VisualKind::Object3D)
     object.Update(position.rotation, display);
-  else if (kind == VisualKind::Animation2D)
-    billboard.Step();
+  else if (kind == VisualKind::Animation2D) {
+    billboard.Refresh();
+    billboard.instance.Step();
+  }
 }
 
 void ObjectVisual::MakeCurrent() {
   CurrentObjectInstance::Set(kind == VisualKind::Object3D ? &object : nullptr);
-  effects::SetCurrentAnimationInstance(kind == VisualKind::Animation2D ? &billboard : nullptr);
+  effects::SetCurrentAnimationInstance(kind == VisualKind::Animation2D ? &billboard.instance : nullptr);
 }
 
 void ObjectVisual::Draw() {
   if (kind == VisualKind::Object3D)
     object.Draw();
-  else if (kind == VisualKind::Animation2D)
-    billboard.Submit();
+  else if (kind == VisualKind::Animation2D) {
+    billboard.Refresh();
+    billboard.instance.Submit();
+  }
 }
 
 Matrix DisplayMatrix(float scale, const Matrix& world) {

@@ -6,16 +6,18 @@
 #include "model/object_instance.h"
 #include "motion/position_record.h"
 #include "world/data_files.h"
+#include "world/visual.h"
 
 namespace world {
 
 struct ObjectVisual {
   VisualKind kind = VisualKind::None;
   CObject3DComplexStatus object;
-  effects::CBillboardInstance billboard;
+  BillboardVisual billboard;
 
   // Builds the instance of the named type, looked up in the bound 3D object or billboard
-  // types (a type no longer loaded shows nothing). The billboard follows position.
+  // types (a type no longer loaded shows nothing; a billboard type is looked up again
+  // after the scene's billboards change). The billboard follows position.
   void Create(const Visual& visual, const PositionRecord& position);
   // Once per logic step after the owner's motion step, placed by its display matrix.
   void Update(const PositionRecord& position, const Matrix& display);

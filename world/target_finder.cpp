@@ -73,9 +73,9 @@ float TargetFinder::Score(const CUnit& candidate) const {
   }
 }
 
-void TargetFinder::Consider(CUnit& unit, float limit, float errorFactor, int& bestIndex) {
+void TargetFinder::Consider(CUnit& unit, float limit, float errorFactor, const Vector3* point, int& bestIndex) {
   if (!unit.active || !unit.targetable || !CategoryBit(categoryMask, unit.category)) return;
-  const float score = Score(unit);
+  const float score = point ? LengthSq(unit.Position() - *point) : Score(unit);
   const float r = static_cast<float>(script::Rand() % 20000 - 10000) * 0.0001f;
   const float value = score + r * errorFactor;
   if (targets_.size() == 1) {
@@ -101,12 +101,20 @@ void TargetFinder::Scan(const FormationList* side1, const FormationList* side2) 
     limit = typeParameter * typeParameter;
     errorFactor = evaluateError * evaluateError;
   }
+  // The distance rule measures from one point: found once, not per candidate.
+  Vector3 point;
+  const bool byPoint = targetType == kDistance;
+  if (byPoint) {
+    static const PositionRecord kOrigin;
+    const PositionRecord& o = observer ? *observer : kOrigin;
+    point = worldReference ? reference : o.Position() + TransformNormal(reference, o.rotation);
+  }
   int best = -1;
   auto visit = [&](const FormationList* list) {
     if (!list) return;
     for (const auto& f : *list) {
       if (!f->active) continue;
-      for (CUnit& u : f->units) Consider(u, limit, errorFactor, best);
+      for (CUnit& u : f->units) Consider(u, limit, errorFactor, byPoint ? &point : nullptr, best);
     }
   };
   if (targetAlly) visit(side1);

@@ -79,7 +79,8 @@ class TargetFinder {
   static int Bit(int category) { return ((category % 32) + 32) % 32; }
 
  private:
-  void Consider(CUnit& unit, float limit, float errorFactor, int& bestIndex);
+  // point: the distance rule's reference point, or null to score by the rule.
+  void Consider(CUnit& unit, float limit, float errorFactor, const Vector3* point, int& bestIndex);
 
   std::vector<TargetEntry> targets_;  // sized to the capacity
   int count_ = 0;

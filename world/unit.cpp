@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "effects/object_fallback.h"
-#include "model/object3d_list.h"
-#include "render/camera.h"
-#include "world/binding.h"
 #include "world/formation.h"
 #include "world/formation_lists.h"
 #include "world/id_handle.h"
@@ -26,16 +22,10 @@ void CUnit::Start(Formation& owner, int slotIndex, const UnitData& unitType, con
   armor = unitType.armor;
   world::PlaceRecord(position, p, angles);
   id = world::UnitId(owner.id, slotIndex);
-  const world::Binding& b = world::Bound();
-  object.Clear();
-  animation.instance.type = nullptr;
-  if (unitType.visual.kind == world::VisualKind::Object3D) {
-    if (b.objects) object.Create(b.objects->Find(unitType.visual.name));
-  } else if (unitType.visual.kind == world::VisualKind::Animation2D) {
-    animation.Bind(unitType.visual.name, &position);
-  }
-  display = Matrix::Scaling(unitType.scale, unitType.scale, unitType.scale) * position.world;
-  if (object.type) object.Update(position.rotation, display);  // placed before its first step
+  visual.object.Clear();
+  visual.Create(unitType.visual, position);
+  display = world::DisplayMatrix(unitType.scale, position.world);
+  if (visual.kind == world::VisualKind::Object3D) visual.object.Update(position.rotation, display);  // placed now
   Raise(kOnStart, extra);
   started = true;
   finder.Setup(&position, owner.side1, unitType.targetCount, TargetFinder::kDistance);
@@ -45,33 +35,19 @@ void CUnit::MakeCurrent() {
   CurrentUnit::Set(this);
   CurrentPosition::Set(&position);
   CurrentTargetFinder::Set(&finder);
-  const world::VisualKind kind = type ? type->visual.kind : world::VisualKind::None;
-  CurrentObjectInstance::Set(kind == world::VisualKind::Object3D ? &object : nullptr);
-  effects::SetCurrentAnimationInstance(kind == world::VisualKind::Animation2D ? &animation.instance : nullptr);
+  visual.MakeCurrent();
 }
 
 void CUnit::Update() {
   MakeCurrent();
   if (started) task.Tick();
   position.Step();
-  const float s = type ? type->scale : 0.0f;
-  display = Matrix::Scaling(s, s, s) * position.world;
-  if (!type) return;
-  if (type->visual.kind == world::VisualKind::Object3D) object.Update(position.rotation, display);
-  else if (type->visual.kind == world::VisualKind::Animation2D) {
-    animation.Refresh();
-    animation.instance.Step();
-  }
+  display = world::DisplayMatrix(type ? type->scale : 0.0f, position.world);
+  visual.Update(position, display);
 }
 
-void CUnit::Draw(const CCamera* camera) {
-  if (!active || !type) return;
-  if (cullByCamera && camera && !camera->PointInFrustum(Position())) return;
-  if (type->visual.kind == world::VisualKind::Object3D) object.Draw();
-  else if (type->visual.kind == world::VisualKind::Animation2D) {
-    animation.Refresh();
-    animation.instance.Submit();
-  }
+void CUnit::Draw() {
+  if (active && type && !(cullByCamera && !world::InView(Position()))) visual.Draw();
 }
 
 void CUnit::Raise(int event, std::span<const TScriptValue> values) { world::RaiseObjectEvent(task, event, values); }

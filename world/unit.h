@@ -6,14 +6,13 @@
 #include <string>
 
 #include "math/matrix.h"
-#include "model/object_instance.h"
 #include "motion/position_record.h"
 #include "script/expr/value.h"
 #include "script/task.h"
 #include "shell/current.h"
 #include "world/damage.h"
 #include "world/target_finder.h"
-#include "world/visual.h"
+#include "world/object_visual.h"
 
 struct UnitData;
 class Formation;
@@ -34,8 +33,8 @@ class CUnit {
   void MakeCurrent();
   // One logic step of an active unit: script tick, motion, display matrix, visual.
   void Update();
-  // Draws an active unit unless it is culled (camera null: never culled).
-  void Draw(const class CCamera* camera);
+  // Draws an active unit unless the camera culls it.
+  void Draw();
 
   // Raises an event on the unit's task, thread named after the event.
   void Raise(int event, std::span<const TScriptValue> values = {});
@@ -55,8 +54,7 @@ class CUnit {
   float armor = 0;
   int category = 0;
   PositionRecord position;
-  CObject3DComplexStatus object;          // when the type shows a 3D object
-  world::BillboardVisual animation;       // when it shows a 2D animation
+  world::ObjectVisual visual;  // a 3D object instance or a billboard, by the type's visual
   TargetFinder finder;
   TScriptTask task;
   bool started = false;  // the script ticks only while set

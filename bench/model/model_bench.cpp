@@ -1,8 +1,9 @@
 // Object instances at scale: 2,000 instances of a 12-part type stepped (every part's
 // motion stepped and its matrices rebuilt, as every step does) and drawn (one draw call
 // per visible part), and the load of a typical HLSL shader pair (compile, translate,
-// link) against creating an instance of a type that has one. Run with
-// SDL_VIDEODRIVER=offscreen for the GL cases.
+// link) against creating an instance of a type that has one; every instance emitting a
+// sprite and pulling its trail from a part each step. Run with SDL_VIDEODRIVER=offscreen
+// for the GL cases.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,7 +11,11 @@
 #include <vector>
 
 #include "data/config_file.h"
+#include "effects/animation.h"
+#include "effects/stripes.h"
+#include "model/object_commands.h"
 #include "model/object_instance.h"
+#include "script/script_number.h"
 #include "render/camera.h"
 #include "render/lights.h"
 #include "render/renderer.h"
@@ -177,5 +182,61 @@ void BM_CreateInstanceOfShaderType(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CreateInstanceOfShaderType)->Unit(benchmark::kMicrosecond);
+
+void WriteFile(const std::string& path, const std::string& text) {
+  FILE* f = std::fopen(path.c_str(), "w");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+// Each of the 2,000 instances emits a spark and pulls its own trail from part 3 (through
+// its parent chain) every step: the command handlers, the part matrices, the emit and the
+// pull, then the sets' own step.
+void BM_EmitAndPullFromParts(benchmark::State& state) {
+  Fixture f(gfx::CreateNullDevice({}));
+  WriteFile(f.dir + "/a.txt", "MaxAnimCount=16384\n[Spark]\nframecount=4\nTimePerFrame=1\n");
+  WriteFile(f.dir + "/s.txt", "MaxStripeCount=2000\nSegmentCount=8\nCPPerSegment=2\nAllowedIdleTime=5\n[Trail]\nwidth=1\n");
+  effects::CAnimationSet anims;
+  effects::CStripeSet stripes;
+  anims.LoadFromDir("$", "a.txt");
+  stripes.LoadFromDir("$", "s.txt");
+  TObject3DComplex& t = *f.type;
+  t.animationSet = &anims;
+  t.animationGeneration = anims.Generation();
+  t.animationGroups = {anims.Find("Spark")};
+  t.stripeSet = &stripes;
+  t.stripeGeneration = stripes.Generation();
+  t.stripeTypes = {stripes.Find("Trail")};
+  f.Step();
+  std::vector<float> handles;
+  const float create[] = {1, 3, 1, 0, 0, 1};
+  for (auto& o : f.instances) {
+    CurrentObjectInstance::Set(o.get());
+    handles.push_back(model::commands::CreateStripe(create, 6));
+  }
+  TScriptArg emit[kMaxCommandArgs], pull[kMaxCommandArgs];
+  const float e[] = {1, 3, 3, 0, 0, 1, 0, 0.1f, 0.2f}, p[] = {0, 3, 3, 0, 0, 1, 0, 0, -0.1f};
+  for (int i = 0; i < 9; ++i) {
+    emit[i].number = e[i];
+    pull[i].number = p[i];
+  }
+  for (auto _ : state) {
+    f.Step();
+    for (int i = 0; i < kInstances; ++i) {
+      CurrentObjectInstance::Set(f.instances[i].get());
+      model::commands::EmitAnim(emit, 9);
+      pull[0].number = handles[i];
+      model::commands::PullStripe(pull, 9);
+    }
+    anims.Step();
+    stripes.Step();
+  }
+  CurrentObjectInstance::Set(nullptr);
+  state.counters["live sprites"] = anims.LiveCount();
+  state.counters["live stripes"] = stripes.Group(0)->liveCount;
+  std::remove((f.dir + "/a.txt").c_str());
+  std::remove((f.dir + "/s.txt").c_str());
+}
+BENCHMARK(BM_EmitAndPullFromParts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,19 +1,17 @@
 // The world step, the engine's heart: 100 formations of 10 units and 10,000 live
 // weapons, each weapon running a small script every step (move, test the scene border,
 // destroy itself when out), then the collision pass. Beside it the same world in Lua 5.4
-// (a coroutine per object, the same logic, every pair tested), the collision pass alone
-// with the grid and testing every pair, and a target finder scan. The world step also
+// (a coroutine per object, the same logic, every pair tested), and the collision pass
+// alone with the grid and testing every pair (the target finder scan is in
+// formation_bench.cpp). The world step also
 // counts heap allocations per step once the objects exist (goal: none). Ratios are
 // printed at the end.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <ctime>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -24,6 +22,7 @@ extern "C" {
 }
 
 #include "platform/dialog.h"
+#include "support/alloc_count.h"
 #include "script/api_handlers.h"
 #include "script/api_register.h"
 #include "script/compiler.h"
@@ -37,18 +36,6 @@ extern "C" {
 #include "world/unit.h"
 #include "world/unit_data.h"
 #include "world/weapon.h"
-
-// Every heap allocation of the program, counted.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -170,7 +157,7 @@ void Note(benchmark::State& state, const char* name, double seconds) {
 void BM_WorldStep(benchmark::State& state) {
   BenchWorld w(true);
   for (int i = 0; i < 3; ++i) w.Step();  // scripts at their loops, lists at full size
-  long before = g_allocations.load();
+  const long before = alloc_count::Allocations();
   double seconds = 0;
   for (auto _ : state) {
     const double t0 = CpuSeconds();
@@ -178,7 +165,7 @@ void BM_WorldStep(benchmark::State& state) {
     seconds += CpuSeconds() - t0;
   }
   state.counters["allocs_per_step"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(alloc_count::Allocations() - before) / static_cast<double>(state.iterations());
   state.counters["weapons"] = static_cast<double>(w.weapons.Size());
   Note(state, "world", seconds);
 }
@@ -293,23 +280,10 @@ void Collisions(benchmark::State& state, bool bruteForce, const char* name) {
 void BM_CollisionGrid(benchmark::State& state) { Collisions(state, false, "grid"); }
 void BM_CollisionBruteForce(benchmark::State& state) { Collisions(state, true, "brute force"); }
 
-// A scan over 1,000 candidates with room for 8.
-void BM_TargetFinderScan(benchmark::State& state) {
-  BenchWorld w(false);
-  PositionRecord observer;
-  TargetFinder finder;
-  finder.Setup(&observer, true, 8, TargetFinder::kDistance);
-  for (auto _ : state) {
-    finder.Scan(&w.side1, &w.side2);
-    benchmark::DoNotOptimize(finder.Count());
-  }
-}
-
 BENCHMARK(BM_WorldStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaWorldStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollisionGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollisionBruteForce)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TargetFinderScan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

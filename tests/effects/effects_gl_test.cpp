@@ -1,6 +1,7 @@
 // Effects drawn by the GL device under the software renderer and read back: sprites in
-// 2D and 3D, the blend modes of groups.
+// 2D and 3D, the blend modes of groups, billboards.
 #include "effects/animation.h"
+#include "effects/billboards.h"
 #include "effects/binding.h"
 #include "effects/overlays.h"
 #include "effects/script_api.h"
@@ -130,6 +131,70 @@ TEST_F(EffectsGl, StripeBandCoversThePulledPath) {
   EXPECT_EQ(Pixel(120, 300), 0xFF000000u);
   EXPECT_EQ(Pixel(680, 300), 0xFF000000u);
   stripes.Release();
+}
+
+constexpr uint32_t kWhite = 0xFFFFFFFF, kYellow = 0xFFFFFF00, kNavy = 0xFF0000C8;
+
+// Frame 0 (left 32 x 32): red, green / blue, white quadrants. Frame 1 (right): yellow.
+uint32_t Quadrants(int x, int y) {
+  if (x >= 32) return kYellow;
+  return y < 16 ? (x < 16 ? kRed : kGreen) : (x < 16 ? kBlue : kWhite);
+}
+
+TEST_F(EffectsGl, BillboardsFaceTheCameraOneBatchPerGroup) {
+  files.Sheet("b/ships.png", 64, 32, Quadrants);
+  const std::string sheet = "texture=ships.png\nsizex=64\nsizey=32\nMaxBBCount=2\n";
+  const std::string quad = "picsizex=32\npicsizey=32\nFrameCountPerLine=2\nRenderSizex=20\nRenderSizey=20\ndirection=FullPerp\n";
+  files.Write("b/1.txt", sheet + "[Ship]\nframecount=2\nTimePerFrame=1\n" + quad);
+  files.Write("b/2.txt", sheet + "RenderMode=add\n[Glow]\nstartx=32\nframecount=1\n" + quad);
+  effects::CBillboardSet set;
+  set.LoadFromDir(files.Dir("b"), "*.txt");
+  ASSERT_EQ(set.GroupCount(), 2);
+  BeginWorld(kNavy);
+  set.camera = &camera;
+
+  struct Owner {
+    PositionRecord record;
+    effects::CBillboardInstance bb;
+  } owners[4];
+  const Vector3 at[4] = {{-20, 0, 0}, {20, 0, 0}, {0, 20, 0}, {0, -20, 0}};
+  for (int i = 0; i < 4; ++i) {
+    owners[i].record.translation.position = at[i];
+    owners[i].record.rotationZ.angle = 1.0f;  // a camera-facing quad ignores the turn
+    owners[i].record.RebuildMatrices();
+    owners[i].bb.owner = &owners[i].record;
+    owners[i].bb.type = set.FindType(i == 3 ? "glow" : "ship");
+  }
+  owners[1].bb.Step();  // frame 1
+  owners[1].bb.colour.Set({1, 0.5f, 1, 1});
+  for (Owner& o : owners) o.bb.Submit();  // the third of "Ship" finds the batch full
+  const int drawsBefore = dev().Stats().drawCalls;
+  set.Draw();
+  EXPECT_EQ(dev().Stats().drawCalls - drawsBefore, 2);  // one per group
+
+  auto pixel = [&](const Vector3& p, int dx, int dy) {
+    const Vector3 ndc = TransformCoord(p, camera.viewProjection);
+    return Pixel(static_cast<int>((ndc.x + 1) * 400) + dx, static_cast<int>((1 - ndc.y) * 300) + dy);
+  };
+  // The corner right and up on screen (P + A + B) takes the frame's left top texel: the
+  // sheet shows mirrored left to right.
+  EXPECT_EQ(pixel(at[0], 25, -25), kRed);
+  EXPECT_EQ(pixel(at[0], -25, -25), kGreen);
+  EXPECT_EQ(pixel(at[0], 25, 25), kBlue);
+  EXPECT_EQ(pixel(at[0], -25, 25), kWhite);
+  EXPECT_EQ(pixel(at[0], 70, 0), kNavy);  // about 59 pixels half width
+  const uint32_t tinted = pixel(at[1], 0, 0);  // yellow times the instance colour
+  EXPECT_EQ(Channel(tinted, 16), 255);
+  EXPECT_NEAR(Channel(tinted, 8), 128, 2);
+  EXPECT_EQ(Channel(tinted, 0), 0);
+  EXPECT_EQ(pixel(at[2], 0, 0), kNavy);  // dropped
+  EXPECT_EQ(pixel(at[3], 0, 0), kYellow | kNavy);  // yellow added to navy
+
+  // A drawn batch is empty: without a new submit nothing shows in the next frame.
+  dev().Clear(true, true, true, kNavy, 1, 0);
+  set.Draw();
+  EXPECT_EQ(pixel(at[0], 25, -25), kNavy);
+  set.Release();
 }
 
 // A frame with a background overlay, a red world quad where the objects go and a

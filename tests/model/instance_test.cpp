@@ -13,23 +13,6 @@ namespace {
 using namespace model::commands;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Call slots: numbers, or texts where a string is given.
-struct Slots {
-  TScriptArg s[kMaxCommandArgs];
-  int count = 0;
-  Slots(std::initializer_list<float> numbers) {
-    for (float v : numbers) {
-      s[count].kind = TScriptArg::kNumber;
-      s[count++].number = v;
-    }
-  }
-  Slots& Text(const char* t) {
-    s[count].kind = TScriptArg::kText;
-    s[count++].text = t;
-    return *this;
-  }
-};
-
 template <typename F>
 void Call(F f, Slots a) { f(a.s, a.count); }
 

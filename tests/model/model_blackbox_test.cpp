@@ -1,5 +1,5 @@
 // The real program with 3D objects: load errors reach the debug link byte for byte, and
-// the demo's hangar shows the lit ship.
+// the demo's hangar shows the lit ship with its engine's sparks and trail.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +48,9 @@ TEST(ModelProgram, TheDemoHangarShowsTheLitShip) {
                            "--screenshot", shot, "--no-dialogs"},
                           {"SDL_VIDEODRIVER=offscreen"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  // The ship finds its spark and exhaust types, and its engine emits and pulls them.
+  EXPECT_EQ(run.stderrText.find("Cant Find"), std::string::npos) << run.stderrText;
+  EXPECT_EQ(run.stderrText.find("obj:Cant Create"), std::string::npos) << run.stderrText;
   platform::Image img;
   ASSERT_TRUE(platform::LoadImageFile(shot, img));
   // Lit hull pixels are much brighter than the dark blue background near the middle.

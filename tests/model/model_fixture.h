@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/config_file.h"
+#include "script/script.h"
 #include "model/object3d.h"
 #include "render_text/report_capture.h"
 #include "shell/paths.h"
@@ -41,6 +42,23 @@ inline void MakeTwoPartType(TObject3DComplex& t) {
   for (TMeshPart& m : mesh) t.parts.push_back(m.part);
   t.partCount = static_cast<int>(t.parts.size());
 }
+
+// Call slots: numbers, or texts where a string is given.
+struct Slots {
+  TScriptArg s[kMaxCommandArgs];
+  int count = 0;
+  Slots(std::initializer_list<float> numbers) {
+    for (float v : numbers) {
+      s[count].kind = TScriptArg::kNumber;
+      s[count++].number = v;
+    }
+  }
+  Slots& Text(const char* t) {
+    s[count].kind = TScriptArg::kText;
+    s[count++].text = t;
+    return *this;
+  }
+};
 
 class ModelFileTest : public ::testing::Test {
  protected:

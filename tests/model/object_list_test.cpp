@@ -1,5 +1,6 @@
 // Object list files: one type per section, the render settings, and the load errors with
 // their ":" + section layout.
+#include "effects/animation.h"
 #include "model/object3d_list.h"
 #include "model_fixture.h"
 
@@ -76,11 +77,16 @@ TEST_F(ObjectListTest, LoadErrorsNameTheSectionAndKeepWhatWasLoaded) {
 }
 
 TEST_F(ObjectListTest, AnEffectTypeFoundByNameIsAttachedInOrder) {
-  data.effects.animationGroup = [](std::string_view name) { return name == "Boom" ? 4 : name == "Fire" ? 1 : -1; };
+  effects::CAnimationSet anims;
+  root.Write("fx/a.txt", "MaxAnimCount=4\n[Fire]\nframecount=1\n[Boom]\nframecount=1\n");
+  anims.LoadFromDir("$/fx", "a.txt");
+  data.animations = &anims;
   std::string reports = Load("[Obj]\n3dData=Meshes/ship.txt\ntexture=a.png\nanim1=Boom\nanim2=Fire\nanim3=Smoke\nanim4=Boom\n");
   TObject3DComplex* t = data.Find("Obj");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->animationGroups, (std::vector<int>{4, 1}));  // the groups before the missing one stay
+  // The groups before the missing one stay.
+  EXPECT_EQ(t->animationGroups,
+            (std::vector<const effects::CAnimationDefinition*>{anims.Find("boom"), anims.Find("fire")}));
   EXPECT_NE(reports.find(":Cant Find AnimationData:Smoke:Obj"), std::string::npos) << reports;
   EXPECT_NE(Load("[S]\n3dData=Meshes/ship.txt\ntexture=a.png\nstripe1=Trail\n").find(":Cant Find Stripe Data:Trail:S"),
             std::string::npos);

@@ -68,19 +68,24 @@ const CheckCase kCases[] = {
       "the keyword, as `if(x > 1)`",
       "Global/GameMain.script:4: error: Camera.ChangePositon(1):Unknow Command -- unknown command; did you mean "
       "`Camera.ChangePosition`?",
-      "Global/GameMain.script:6: error: undefined token:n -- not a variable, constant, value function, or local "
-      "variable assigned on an earlier line",
+      "Global/GameMain.script:6: error: undefined token:n -- a name in an expression is not a variable, "
+      "constant, value function or earlier local; usual cause: a typo, a local used before its first assignment "
+      "(x := x + 1 first), or a quoted text in a number argument",
       "Global/GameMain.script:6: error: 表达式词法分析出错: n + 1 -- expression syntax error: a name or symbol in it "
-      "is not known here",
-      "Global/GameMain.script:7: error: Goto Label: away is not Defined -- no label of that name in this function "
-      "(labels are written `->name` and match letter case)"}},
+      "is not known here (the report before names it); usual cause: a typo, a local used before its first "
+      "assignment, or a symbol that is no operator",
+      "Global/GameMain.script:7: error: Goto Label: away is not Defined -- a goto names a label that the function "
+      "does not have; usual cause: a typo, or a different letter case (labels match case exactly)"}},
     {"blocks", "[OnStart]\nelse\nbreak\nwhile(1)\n", 1,
-     {"Global/GameMain.script:2: error: This 'Else' has no Corresponding 'If/elseif',script line:0 -- 'else' with "
-      "no open 'if' or 'elseif' before it; the engine's number counts statements of the function from 0",
-      "Global/GameMain.script:3: error: This 'break' has no Corresponding 'While',script line:1 -- 'break' outside "
-      "a 'while' loop; the engine's number counts statements of the function from 0",
-      "Global/GameMain.script:4: error: If or While and endif does not correspond at 2 -- this block is not closed "
-      "by an 'end' before the function ends; the engine's number counts statements of the function from 0"}},
+     {"Global/GameMain.script:2: error: This 'Else' has no Corresponding 'If/elseif',script line:0 -- an else "
+      "stands outside an if chain (the number counts statements of the function from 0); usual cause: an extra "
+      "end before it, or a missing if",
+      "Global/GameMain.script:3: error: This 'break' has no Corresponding 'While',script line:1 -- a break stands "
+      "outside a while loop (the number counts statements of the function from 0); usual cause: a break in an if "
+      "that is not inside a while",
+      "Global/GameMain.script:4: error: If or While and endif does not correspond at 2 -- a block opened at that "
+      "statement is not closed before the function ends (the number counts statements of the function from 0); "
+      "usual cause: a missing end"}},
     {"warnings only: the script still loads",
      "[OnStart]\nCamera.ChangePosition(1,0,50,-80)\nrecord.Stage := 2\nrecord.Lost := 1\n"
      "StartThread(a,Missing)\nStartThread(b,OnStart)\nGUI.ControlChangeText(t,\"x\")\n", 0,
@@ -100,10 +105,12 @@ const CheckCase kCases[] = {
       "Global/GameMain.script:3: warning: 'GUI.ControlChangeText' takes 2 arguments, this call gives 3",
       "Global/GameMain.script:3: warning: argument 2 opens a quote that a comma cuts: quotes do not protect commas, "
       "so the text is split into several arguments",
-      "Global/GameMain.script:3: error: undefined token:b -- not a variable, constant, value function, or local "
-      "variable assigned on an earlier line",
+      "Global/GameMain.script:3: error: undefined token:b -- a name in an expression is not a variable, "
+      "constant, value function or earlier local; usual cause: a typo, a local used before its first assignment "
+      "(x := x + 1 first), or a quoted text in a number argument",
       "Global/GameMain.script:3: error: 表达式词法分析出错: b\" -- expression syntax error: a name or symbol in it "
-      "is not known here"}},
+      "is not known here (the report before names it); usual cause: a typo, a local used before its first "
+      "assignment, or a symbol that is no operator"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Check, CheckTable, testing::ValuesIn(kCases), [](const auto& info) {

@@ -9,4 +9,13 @@ namespace alloc_count {
 bool Counting();
 long Allocations();
 
+// Runs step warm times, then counted times; the allocations of the counted runs.
+template <typename Step>
+long AllocationsOnceWarm(int warm, int counted, Step step) {
+  for (int i = 0; i < warm; ++i) step();
+  const long before = Allocations();
+  for (int i = 0; i < counted; ++i) step();
+  return Allocations() - before;
+}
+
 }  // namespace alloc_count

@@ -10,6 +10,7 @@
 #include "script/task.h"
 #include "support/alloc_count.h"
 #include "units/world_fixture.h"
+#include "world/emit_commands.h"
 #include "world/formation.h"
 #include "world/id_handle.h"
 
@@ -287,6 +288,35 @@ TEST_F(Units, StepAllocatesNothingOnceWarm) {
   const long before = alloc_count::Allocations();
   for (int i = 0; i < 10; ++i) Step();
   EXPECT_EQ(alloc_count::Allocations() - before, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Modes of the effect commands: 1 places the point by the display matrix, 2 turns the
+// vector by the rotation, 3 both, anything else neither.
+TEST(EmitMode, PointsByDisplayVectorsByRotation) {
+  const Matrix rotation = Matrix::RotationY(1.5707964f);
+  const Matrix display = Matrix::Scaling(2, 2, 2) * rotation * Matrix::Translation(10, 0, 0);
+  world::EmitOwner owner;
+  owner.display = &display;
+  owner.rotation = &rotation;
+  struct Case {
+    int mode;
+    Vector3 p, v;
+  } cases[] = {
+      {0, {0, 0, 1}, {0, 0, 1}}, {1, {12, 0, 0}, {0, 0, 1}}, {2, {0, 0, 1}, {1, 0, 0}},
+      {3, {12, 0, 0}, {1, 0, 0}}, {4, {0, 0, 1}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    Vector3 p{0, 0, 1}, v{0, 0, 1};
+    world::ApplyEmitMode(owner, c.mode, p, &v);
+    EXPECT_NEAR(p.x, c.p.x, 1e-5f) << c.mode;
+    EXPECT_NEAR(p.z, c.p.z, 1e-5f) << c.mode;
+    EXPECT_NEAR(v.x, c.v.x, 1e-5f) << c.mode;
+    EXPECT_NEAR(v.z, c.v.z, 1e-5f) << c.mode;
+  }
 }
 
 }  // namespace

@@ -35,18 +35,18 @@ TEST_F(Visuals, ABillboardTypeIsFoundAgainAfterTheSetIsReleasedAndReloaded) {
   FormationType("Wing", {{"Blinker"}});
   Formation* f = Create("w", "Wing", 1);
   CUnit& u = Start(*f, 0, {});
-  EXPECT_EQ(u.animation.instance.type, billboards.FindType("Blink"));
-  ASSERT_NE(u.animation.instance.type, nullptr);
+  EXPECT_EQ(u.visual.billboard.instance.type, billboards.FindType("Blink"));
+  ASSERT_NE(u.visual.billboard.instance.type, nullptr);
   Step();
   side1.Draw();
   billboards.Release();
   Step();
   side1.Draw();
-  EXPECT_EQ(u.animation.instance.type, nullptr);
+  EXPECT_EQ(u.visual.billboard.instance.type, nullptr);
   LoadBillboards();
   Step();
-  EXPECT_EQ(u.animation.instance.type, billboards.FindType("Blink"));
-  EXPECT_NE(u.animation.instance.type, nullptr);
+  EXPECT_EQ(u.visual.billboard.instance.type, billboards.FindType("Blink"));
+  EXPECT_NE(u.visual.billboard.instance.type, nullptr);
 }
 
 }  // namespace

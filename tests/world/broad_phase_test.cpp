@@ -66,6 +66,8 @@ float Coordinate(std::mt19937& rng, float extent) {
   if (pick == 1) return -3e19f;
   if (pick == 2) return std::numeric_limits<float>::infinity();
   if (pick == 3) return std::nanf("");
+  if (pick == 4) return 3e38f;  // a grid over the whole float range
+  if (pick == 5) return -3e38f;
   return std::uniform_real_distribution<float>(-extent, extent)(rng);
 }
 

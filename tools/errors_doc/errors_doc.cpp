@@ -1,7 +1,7 @@
 // orvane-errors-doc: docs/errors.md from the engine's own sources. Every message text
 // handed to a report (a box, a warning, a link message, a compiler error) is taken from
 // the call that sends it, and joined with its English meaning and usual cause from
-// explanations.txt beside this file.
+// explanations.txt beside this file (the table the script check's hints use too).
 //
 //   orvane-errors-doc SOURCE_DIR            prints docs/errors.md
 //   orvane-errors-doc SOURCE_DIR --missing  prints the messages without an explanation
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "script/explanations.h"
 
 namespace {
 
@@ -230,17 +231,14 @@ struct Explanation {
   std::string cause;
 };
 
-// explanations.txt: "message<TAB>meaning<TAB>usual cause" per line; # starts a comment.
+// explanations.txt, read from the source tree (so --missing sees edits at once).
 std::map<std::string, Explanation> Explanations(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
   std::map<std::string, Explanation> out;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::size_t a = line.find('\t');
-    std::size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
-    if (b == std::string::npos) continue;
-    out[line.substr(0, a)] = {line.substr(a + 1, b - a - 1), line.substr(b + 1)};
-  }
+  for (script::MessageExplanation& e : script::ParseExplanations(text.str()))
+    out.emplace(std::move(e.message), Explanation{std::move(e.meaning), std::move(e.cause)});
   return out;
 }
 

@@ -121,12 +121,15 @@ float4 Main(float4 Diff : COLOR0) : COLOR
 """
 
 OBJECT_LIST = """// 3D object types of the demo (Scene.LoadObject3DFromListFile).
-// No texture: the ship is drawn through its shader pair.
+// No texture: the ship is drawn through its shader pair. Its engine throws sparks and
+// pulls an exhaust trail (load the scene's animations and stripes first).
 [Ship]
 3dData=Ship.txt
 animation=Ship.pos
 vertexShader=$\\Models\\Ship.vs
 PixelShader=$\\Models\\Ship.ps
+anim1=Spark
+stripe1=Exhaust
 """
 
 
