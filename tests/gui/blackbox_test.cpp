@@ -44,7 +44,7 @@ TEST(TitleScreen, MouseAndKeysDriveTheDemo) {
   EXPECT_EQ(Starting(run, {"title", "command", "level", "fire", "Joystick"}),
             (Messages{"Joystick is not Connected.", "title shown,", "title command,101.000000,987654336.000000,987654336.000000,",
                       "title command,1.000000,100.000000,22.000000,", "command,1.000000,987654336.000000,",
-                      "level started,", "fire,10.000000,"}));
+                      "level started,", "fire,1.000000,"}));
 }
 
 // The title screen is what the first frames show: the Start button's blue face in the

@@ -2,11 +2,12 @@
 """Makes the demo game's screen images, sound effects and music from nothing but code.
 
 Run from anywhere: python3 tools/demo_assets/make_demo_assets.py
-Writes game/UI/ui.png, game/Sounds/*.wav, game/music/theme.wav and, encoded from tracks
-made here, game/music/flight.ogg (Vorbis, by oggenc of Debian's vorbis-tools) and
-game/music/level.mp3 (by lame). Without those encoders the committed OGG and MP3 files
-stay as they are. The output is the same on every run (fixed seeds and stream serial), so
-the committed files only change with this script.
+Writes game/UI/ui.png, game/Sounds/*.wav, game/Sounds/Level/*.wav (the level's
+sounds), game/music/theme.wav and, encoded from tracks made here, game/music/flight.ogg
+(Vorbis, by oggenc of Debian's vorbis-tools) and game/music/level.mp3 (by lame). Without
+those encoders the committed OGG and MP3 files stay as they are. The output is the same
+on every run (fixed seeds and stream serial), so the committed files only change with
+this script.
 """
 import math
 import os
@@ -139,6 +140,84 @@ def arpeggio(rate, notes, bass):
     return out
 
 
+def whoosh(rate, rnd):
+    """A missile leaving its rail: noise that rises in pitch and fades."""
+    n = int(rate * 0.5)
+    out, low = [], 0.0
+    for i in range(n):
+        k = 0.05 + 0.4 * i / n
+        low += k * (rnd.uniform(-1, 1) - low)
+        out.append(0.9 * envelope(i, n, 0.05) * low)
+    return out
+
+
+def big_boom(rate, rnd):
+    """The boss's end: a long rumble under a falling tone."""
+    n = int(rate * 2.2)
+    out, low = [], 0.0
+    for i in range(n):
+        low += 0.03 * (rnd.uniform(-1, 1) - low)
+        tone = 0.3 * math.sin(2 * math.pi * (90 - 50 * i / n) * i / rate)
+        out.append(envelope(i, n, 0.002) * (2.5 * low + tone))
+    return out
+
+
+def chime(rate, notes, length):
+    """Rising square-ish notes, one after the other (power-up, victory)."""
+    out = []
+    for note in notes:
+        f = 440 * 2 ** ((note - 69) / 12)
+        m = int(rate * length)
+        out += [0.3 * envelope(i, m, 0.01) * math.sin(2 * math.pi * f * i / rate) * (1.3 if (f * i / rate) % 1 < 0.5 else 0.7)
+                for i in range(m)]
+    return out
+
+
+def tick(rate, rnd):
+    """A shot striking armor: a very short noisy click."""
+    n = int(rate * 0.06)
+    return [0.6 * envelope(i, n, 0.002) * rnd.uniform(-1, 1) for i in range(n)]
+
+
+def alarm(rate):
+    """The boss warning: two tones alternating four times."""
+    out = []
+    for k in range(8):
+        f = 660 if k % 2 == 0 else 520
+        m = int(rate * 0.18)
+        out += [0.3 * (1 if math.sin(2 * math.pi * f * i / rate) > 0 else -1) * min(1.0, (m - i) / 200) for i in range(m)]
+    return out
+
+
+def level_music(rate):
+    """Eight bars at a driving pace: a pulsing bass, a lead that answers itself and a
+    noise hi-hat on the off beats; it loops seamlessly."""
+    beat = 0.2
+    bass = [40, 40, 43, 43, 36, 36, 38, 38]
+    lead = [64, 67, 71, 69, 67, 64, 62, 64, 60, 64, 67, 65, 62, 65, 69, 67]
+    n = int(rate * beat * 4 * len(bass))
+    out = [0.0] * n
+    rnd = random.Random(3)
+    for bar, note in enumerate(bass):
+        f = 440 * 2 ** ((note - 69) / 12)
+        for b in range(8):
+            start = int((bar * 4 + b * 0.5) * beat * rate)
+            length = int(0.5 * beat * rate)
+            for i in range(length):
+                out[start + i] += 0.2 * (1 - i / length) * (2 * ((f * i / rate) % 1.0) - 1)
+            hat = start + length // 2 if b % 2 else -1
+            for i in range(int(0.03 * rate)) if hat >= 0 else []:
+                out[hat + i] += 0.05 * rnd.uniform(-1, 1) * (1 - i / (0.03 * rate))
+    for k, note in enumerate(lead):
+        f = 440 * 2 ** ((note - 69) / 12)
+        start = int(k * 2 * beat * rate)
+        length = int(2 * beat * rate)
+        for i in range(length):
+            out[start + i] += 0.13 * envelope(i, length, 0.05) * (math.sin(2 * math.pi * f * i / rate)
+                                                                   + 0.3 * math.sin(4 * math.pi * f * i / rate))
+    return out
+
+
 def theme(rate):
     """Four bars of a minor arpeggio over a bass line."""
     return arpeggio(rate, [57, 60, 64, 69, 57, 60, 64, 67, 53, 57, 60, 65, 55, 59, 62, 67], [45, 45, 41, 43])
@@ -147,11 +226,6 @@ def theme(rate):
 def flight(rate):
     """Four bars in major, a little higher: the flight over the hills."""
     return arpeggio(rate, [60, 64, 67, 72, 62, 65, 69, 74, 64, 67, 71, 76, 65, 69, 72, 77], [48, 50, 52, 53])
-
-
-def level(rate):
-    """Four bars of a darker minor line for the level."""
-    return arpeggio(rate, [52, 55, 59, 64, 53, 57, 60, 65, 50, 53, 57, 62, 52, 56, 59, 64], [40, 41, 38, 40])
 
 
 def encode(path, rate, samples, command):
@@ -179,9 +253,19 @@ def main():
     write_wav(os.path.join(ROOT, "Sounds", "hover.wav"), rate, blip(rate, 880, 0.05))
     write_wav(os.path.join(ROOT, "Sounds", "click.wav"), rate, blip(rate, 440, 0.12))
     write_wav(os.path.join(ROOT, "music", "theme.wav"), rate, theme(rate))
+    # The level's sounds: a folder of their own, loaded by the level scene.
+    level_sounds = os.path.join(ROOT, "Sounds", "Level")
+    os.makedirs(level_sounds, exist_ok=True)
+    rnd = random.Random(15)
+    write_wav(os.path.join(level_sounds, "missile.wav"), rate, whoosh(rate, rnd))
+    write_wav(os.path.join(level_sounds, "bigboom.wav"), rate, big_boom(rate, rnd))
+    write_wav(os.path.join(level_sounds, "powerup.wav"), rate, chime(rate, [72, 76, 79, 84], 0.07))
+    write_wav(os.path.join(level_sounds, "victory.wav"), rate, chime(rate, [60, 64, 67, 72, 67, 72], 0.16))
+    write_wav(os.path.join(level_sounds, "hit.wav"), rate, tick(rate, rnd))
+    write_wav(os.path.join(level_sounds, "alarm.wav"), rate, alarm(rate))
     encode(os.path.join(ROOT, "music", "flight.ogg"), rate, flight(rate),
            ["oggenc", "--quiet", "--quality", "2", "--serial", "1", "--discard-comments", "--output", "{out}", "{in}"])
-    encode(os.path.join(ROOT, "music", "level.mp3"), rate, level(rate),
+    encode(os.path.join(ROOT, "music", "level.mp3"), rate, level_music(rate),
            ["lame", "--quiet", "-b", "64", "--noreplaygain", "-t", "{in}", "{out}"])
 
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the small sprite sheets of the demo game's effects (game/Effects/).
+"""Draws the small sprite sheets of the demo game's effects (game/Effects/; the level's
+sheets in game/Effects/World/).
 
 Run from anywhere:  python3 tools/effect_sheets/make_effect_sheets.py
 Only the standard library is used; the output is the same on every run.
@@ -95,12 +96,64 @@ def stars(x, y):
     return base[0], base[1], base[2], 255
 
 
+def blast(x, y):
+    """512 x 64: eight 64 x 64 frames of a fireball that swells, cools and turns to
+    smoke (the level's explosions in the world)."""
+    f, lx = divmod(x, 64)
+    t = f / 7.0
+    radius = 10 + 20 * math.sqrt(t)
+    core = disc(lx, y, 32, 32, radius * (1.0 - 0.8 * t), 3.0)
+    cloud = disc(lx, y, 32, 32, radius, 5.0)
+    h = ((lx * 73856093) ^ (y * 19349663) ^ (f * 83492791)) & 0xFFFF
+    grain = 0.8 + 0.2 * (h / 65535.0)
+    heat = max(0.0, 1.0 - 1.3 * t)
+    smoke = 90 * (1 - heat)
+    r = (255 * heat + smoke) * grain
+    g = (200 * heat * core + 120 * heat + smoke) * grain
+    b = (80 * heat * core + smoke) * grain
+    a = 255 * min(1.0, core + cloud * (0.9 - 0.6 * t))
+    return min(255, r), min(255, g), min(255, b), a
+
+
+def puff(x, y):
+    """128 x 32: four 32 x 32 frames of a grey smoke puff that grows and thins."""
+    f, lx = divmod(x, 32)
+    d = disc(lx, y, 16, 16, 7 + 2.5 * f, 5.0)
+    return 170, 170, 175, 200 * d * (1.0 - 0.2 * f)
+
+
+def orb(x, y):
+    """64 x 16: four 16 x 16 frames of a pulsing magenta orb."""
+    f, lx = divmod(x, 16)
+    glow = disc(lx, y, 8, 8, 4.5 + abs(f - 1.5), 3.0)
+    core = disc(lx, y, 8, 8, 2.5, 1.5)
+    return 255, 80 + 175 * core, 230, 255 * glow
+
+
+def trails(x, y):
+    """64 x 32 bands laid along stripes: a blue-white exhaust (top half) and grey smoke
+    (bottom half); both fade towards the stripe's old end (x = 0) and their edges."""
+    band, ly = divmod(y, 16)
+    along = x / 63.0
+    across = max(0.0, 1.0 - abs(ly + 0.5 - 8) / 8.0)
+    if band == 0:
+        return 150 + 105 * across, 200 + 55 * across, 255, 255 * along * across
+    return 150, 150, 155, 200 * along * across ** 0.7
+
+
 def main():
     write_png(os.path.join(OUT, "Sprites", "explosion.png"), 256, 64, explosion)
     write_png(os.path.join(OUT, "Sprites", "spark.png"), 64, 16, spark)
     write_png(os.path.join(OUT, "Sprites", "beacon.png"), 64, 32, beacon)
     write_png(os.path.join(OUT, "Sprites", "twinkle.png"), 64, 16, twinkle)
     write_png(os.path.join(OUT, "stars.png"), 256, 256, stars)
+    world = os.path.join(OUT, "World")
+    write_png(os.path.join(world, "Anims", "blast.png"), 512, 64, blast)
+    write_png(os.path.join(world, "Anims", "puff.png"), 128, 32, puff)
+    write_png(os.path.join(world, "Anims", "spark.png"), 64, 16, spark)
+    write_png(os.path.join(world, "Anims", "orb.png"), 64, 16, orb)
+    write_png(os.path.join(world, "Billboards", "orb.png"), 64, 16, orb)
+    write_png(os.path.join(world, "Stripes", "trails.png"), 64, 32, trails)
 
 
 if __name__ == "__main__":

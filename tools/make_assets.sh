@@ -1,0 +1,12 @@
+#!/bin/sh
+# Remakes every generated file of the demo game (game/): models, sprite sheets, the
+# terrain, screen images, sounds and music. The outputs are committed, so the game runs
+# without this; run it after changing a generator and commit what changed.
+set -e
+here=$(dirname "$0")
+python3 "$here/models/make_ship.py"
+python3 "$here/models/make_fleet.py"
+python3 "$here/effect_sheets/make_effect_sheets.py"
+python3 "$here/terrain_maps/make_terrain.py"
+python3 "$here/demo_assets/make_demo_assets.py"
+python3 "$here/tutorial/make_tutorial_assets.py"
