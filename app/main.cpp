@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
     std::fputs(text.c_str(), stdout);
     return 0;
   }
-  // Replay files are named relative to where orvane was started, not the game root.
-  for (std::string* path : {&o.record, &o.replay}) {
+  // Replay and screenshot files are named relative to where orvane was started, not the
+  // game root or whatever folder a script has entered since.
+  for (std::string* path : {&o.record, &o.replay, &o.screenshot}) {
     std::error_code ec;
     if (!path->empty()) *path = std::filesystem::absolute(*path, ec).string();
   }

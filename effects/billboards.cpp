@@ -226,6 +226,9 @@ void CBillboardSet::Clear() {
 void CBillboardSet::Release() {
   groups.Clear();
   ++generation_;
+  // A script may release the billboards in the middle of an object's tick: the current
+  // instance's type is gone, so the object commands must not fall back onto it.
+  SetCurrentAnimationInstance(nullptr);
 }
 
 }  // namespace effects

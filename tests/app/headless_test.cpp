@@ -1,4 +1,5 @@
 // The game program seen from outside: a game root, a run, and a monitor on the link.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "support/game_run.h"
@@ -82,6 +83,18 @@ TEST(Headless, ScreenshotIsTheNullDevicesBlankFrameAndAFailedWriteFails) {
   run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "3", "--screenshot", root.Path() + "/no/dir/s.png"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.stderrText.find("cannot write the screenshot"), std::string::npos);
+}
+
+TEST(Headless, RelativeScreenshotPathIsTakenFromWhereTheGameWasStarted) {
+  TempRoot root, startDir;
+  root.Write("Global/GameMain.script", "[OnStart]\n");
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(startDir.Path());
+  GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "3", "--screenshot", "rel.png"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(std::filesystem::exists(startDir.Path() + "/rel.png"));
+  EXPECT_FALSE(std::filesystem::exists(root.Path() + "/rel.png"));
 }
 
 }  // namespace

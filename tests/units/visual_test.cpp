@@ -5,6 +5,8 @@
 #include "platform/gfx/device.h"
 #include "render/renderer.h"
 #include "units/world_fixture.h"
+#include "effects/object_fallback.h"
+#include "script/script.h"
 #include "world/formation.h"
 
 namespace {
@@ -47,6 +49,20 @@ TEST_F(Visuals, ABillboardTypeIsFoundAgainAfterTheSetIsReleasedAndReloaded) {
   Step();
   EXPECT_EQ(u.visual.billboard.instance.type, billboards.FindType("Blink"));
   EXPECT_NE(u.visual.billboard.instance.type, nullptr);
+}
+
+TEST_F(Visuals, ReleasingBillboardsDuringATickLeavesNoCurrentInstanceToFallBackOn) {
+  LoadBillboards();
+  root.Write("data/u.txt", "[Blinker]\narmor=10\nobjscale=1\nobj3d=blink\n");
+  types.LoadUnitsFromDir("$\\data", "u.txt");
+  FormationType("Wing", {{"Blinker"}});
+  CUnit& u = Start(*Create("w", "Wing", 1), 0, {});
+  effects::SetCurrentAnimationInstance(&u.visual.billboard.instance);  // as during its tick
+  billboards.Release();
+  EXPECT_EQ(effects::CurrentAnimationInstance(), nullptr);
+  TScriptArg args[11] = {};
+  args[0].number = 1;
+  effects::EmitAnimFromBillboard(args, 9);  // must not read the freed type
 }
 
 }  // namespace
