@@ -63,8 +63,16 @@ FT_Library Library() {
 }
 
 bool FontConfigReady() {
-  static const bool ok = FcInit() == FcTrue;
-  return ok;
+  // Every pattern we match is destroyed at once, so the library's own caches can be
+  // handed back at exit (leak checkers would report them otherwise).
+  struct Holder {
+    bool ok = FcInit() == FcTrue;
+    ~Holder() {
+      if (ok) FcFini();
+    }
+  };
+  static const Holder holder;
+  return holder.ok;
 }
 
 // Windows Chinese face names written in ASCII: their closest face is a Chinese one.

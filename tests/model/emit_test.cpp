@@ -83,7 +83,7 @@ TEST_F(EmitTest, EmitAnimPlacesThePointAndVectorThroughThePart) {
   } cases[] = {
       // Body sits at the owner; the turret 10 above it. The part index is truncated.
       {"mode 1 on the body", 0, 1, {100, 0, 10}, {1, 0, 0}},
-      {"part 1.6 is the turret", 1.6f, 1, {100, 0, 20}, {1, 0, 0}},
+      {"index 1.6 truncates to the turret", 1.6f, 1, {100, 0, 20}, {1, 0, 0}},
       {"mode 2 turns only the vector", 0, 2, {0, 0, 10}, {0, 1, 0}},
       {"mode 3 does both", 1, 3, {100, 0, 20}, {0, 1, 0}},
       {"mode 0 takes world values", 1, 0, {0, 0, 10}, {1, 0, 0}},
