@@ -110,6 +110,9 @@ bool ChunkSizesFit(std::span<const std::uint8_t> bytes, bool decodedWhole) {
   const std::size_t n = bytes.size();
   if (n >= 4 && Tag(b, "RIFF")) return n >= 12 && Tag(b + 8, "WAVE") && ContainerFits(b, n, false, decodedWhole);
   if (n >= 4 && Tag(b, "FORM")) return ContainerFits(b, n, true, decodedWhole);
+  // The mixer also takes a RIFF body without its header, and then believes its chunk
+  // sizes with no file length to hold them to: such a file is refused.
+  if (n >= 4 && Tag(b, "WAVE")) return false;
   return true;
 }
 

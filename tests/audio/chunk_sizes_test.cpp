@@ -76,6 +76,7 @@ TEST(ChunkSizes, HeadersMustFitTheFile) {
       {"8 kHz", Wav([](std::string& s) { Set32(s, 24, 8000); }, 4096), true},
       {"not WAVE inside RIFF", Wav([](std::string& s) { s[8] = 'X'; }), false},
       {"RIFF header cut", std::string("RIFF\x10\x00\x00\x00WA", 10), false},
+      {"RIFF body without its header", Wav([](std::string& s) { s.erase(0, 8); }), false},
       {"not a sound", "not a sound at all", true},                       // left to the mixer
       {"AIFF", Aiff(100, 100), true},
       {"AIFF frames beyond SSND", Aiff(0x40000000u, 100), false},
