@@ -41,7 +41,7 @@ bool WorldBuilt() {
 
 // The link messages the level's scripts send on purpose; anything else is a report.
 bool Expected(const std::string& m) {
-  for (const char* p : {"level started,", "hud command,", "loop released,", "boss arrives,", "level command,",
+  for (const char* p : {"level started,", "loop released,", "boss arrives,", "level command,",
                         "level over,"})
     if (m.rfind(p, 0) == 0) return true;
   return false;
