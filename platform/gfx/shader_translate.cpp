@@ -1,15 +1,13 @@
 #include "platform/gfx/shader_translate.h"
 
+#include "platform/isolate.h"
+
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
 #include <spirv_cross/spirv_cross_c.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -99,61 +97,30 @@ bool RunFrontEnd(ShaderStage stage, std::string_view source, std::vector<unsigne
   return messages.empty() && !spirv.empty();
 }
 
-bool WriteAll(int fd, const void* data, size_t n) {
-  const char* p = static_cast<const char*>(data);
-  while (n > 0) {
-    ssize_t w = write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
 // The front end fails on some malformed sources in ways it does not survive, so it runs
-// in a child process: a crash there fails the compile, not the game. The child sends
-// back a status byte, the message length and text, then the SPIR-V words.
+// in a child process: a crash or hang there fails the compile, not the game. The child
+// sends back a status byte, the message length and text, then the SPIR-V words.
 bool FrontEnd(ShaderStage stage, std::string_view source, std::vector<unsigned>& spirv, std::string& messages) {
   ProcessInit();
-  int fds[2];
-  if (pipe(fds) != 0) return RunFrontEnd(stage, source, spirv, messages);
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return RunFrontEnd(stage, source, spirv, messages);
-  }
-  if (pid == 0) {
-    close(fds[0]);
+  platform::IsolatedResult run = platform::RunIsolated([&](std::string& reply) {
     std::vector<unsigned> words;
     std::string text;
-    char ok = RunFrontEnd(stage, source, words, text) ? 1 : 0;
-    uint64_t len = text.size();
-    bool sent = WriteAll(fds[1], &ok, 1) && WriteAll(fds[1], &len, sizeof len) && WriteAll(fds[1], text.data(), text.size()) &&
-                WriteAll(fds[1], words.data(), words.size() * sizeof(unsigned));
-    _exit(sent ? 0 : 1);
-  }
-  close(fds[1]);
-  std::string reply;
-  char buf[65536];
-  for (;;) {
-    ssize_t r = read(fds[0], buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    reply.append(buf, static_cast<size_t>(r));
-  }
-  close(fds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+    const char ok = RunFrontEnd(stage, source, words, text) ? 1 : 0;
+    const uint64_t len = text.size();
+    reply.assign(1, ok);
+    reply.append(reinterpret_cast<const char*>(&len), sizeof len);
+    reply += text;
+    reply.append(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(unsigned));
+  }, {30, 2048});
+  if (run.end == platform::IsolatedEnd::NotStarted) return RunFrontEnd(stage, source, spirv, messages);
+  const std::string& reply = run.reply;
   uint64_t len = 0;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || reply.size() < 1 + sizeof len) {
+  const size_t head = 1 + sizeof len;
+  if (run.end != platform::IsolatedEnd::Done || reply.size() < head) {
     messages = "ERROR: the shader compiler failed on this source";
     return false;
   }
   std::memcpy(&len, reply.data() + 1, sizeof len);
-  size_t head = 1 + sizeof len;
   if (len > reply.size() - head || (reply.size() - head - len) % sizeof(unsigned) != 0) {
     messages = "ERROR: the shader compiler failed on this source";
     return false;

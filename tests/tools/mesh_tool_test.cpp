@@ -3,8 +3,11 @@
 // the engine's rotation order; what the files cannot hold is refused with a reason.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 
@@ -173,6 +176,74 @@ TEST(MeshTool, WhatTheFilesCannotHoldIsRefused) {
     EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
     EXPECT_FALSE(error.empty()) << c.name;
   }
+}
+
+// The text with its first `from` replaced; fails the test when there is none.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// Malformed files: some the importer refuses, some it does not survive (it runs apart,
+// so that is an error too). Each gives its reason, a failure exit code and no output.
+TEST(MeshTool, MalformedFilesFailWithAReason) {
+  TempRoot root;
+  gltf_test::File one;
+  one.meshes = {gltf_test::Box({0, 0, 0}, {1, 1, 1})};
+  one.nodes = {{"Box", -1, {0, 0, 0}, {0, 0, 0, 1}, {1, 1, 1}, 0}};
+  const std::string box = gltf_test::Write(one);
+  gltf_test::File wild = one;  // every index past the 24 vertices
+  for (unsigned& i : wild.meshes[0].indices) i = 999;
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"empty", "m.gltf", "", "No suitable reader found"},
+      {"truncated JSON", "m.gltf", box.substr(0, box.size() / 2), "No suitable reader found"},
+      {"buffer view past its buffer", "m.gltf",
+       Replaced(box, "\"byteOffset\":0,\"byteLength\":288", "\"byteOffset\":0,\"byteLength\":288000"),
+       "Buffer view with offset/length (0/288000) is out of range"},
+      {"accessor count huge", "m.gltf", Replaced(box, "\"count\":24,", "\"count\":4000000000,"),
+       "GLTF: Accessor with offset/length (0/"},
+      {"indices past the vertices", "m.gltf", gltf_test::Write(wild), "has no faces"},
+      {"node its own child", "m.gltf", Replaced(box, "\"mesh\":0", "\"mesh\":0,\"children\":[0]"),
+       "recursive reference"},
+      // The importer's JSON reader recurses once per level and overflows the stack.
+      {"deeply nested JSON", "m.gltf",
+       "{\"asset\":{\"version\":\"2.0\"},\"x\":" + std::string(200000, '[') + std::string(200000, ']') + "}",
+       "the importer failed on this file: it crashed (signal 11"},
+      {"binary glTF header only", "m.glb", std::string("glTF\x02\0\0\0\xff\xff\xff\x7f", 12), "No suitable reader"},
+      {"OBJ index past the vertices", "m.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99\n", "vertex index out of range"},
+      {"OBJ index 0", "m.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "Invalid face index"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(root.Path() + "/m.txt");
+    root.Write(c.file, c.text);
+    const std::string model = root.Path() + "/" + c.file;
+    const std::string cmd = BuiltProgram("orvane-mesh") + " '" + model + "' '" + root.Path() + "/m.txt' > '" +
+                            root.Path() + "/out.txt' 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.name;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << c.name;
+    const std::string out = root.Read("out.txt");
+    EXPECT_EQ(out.rfind("orvane-mesh: " + model + ": ", 0), 0u) << c.name << ": " << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.name << ": " << out;
+    EXPECT_FALSE(std::filesystem::exists(root.Path() + "/m.txt")) << c.name;
+  }
+  // A face the importer leaves out is not lost silently.
+  wild = one;
+  wild.meshes[0].indices[4] = 999;
+  root.Write("m.gltf", gltf_test::Write(wild));
+  mesh_tool::Model model;
+  std::string error;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(mesh_tool::Convert(root.Path() + "/m.gltf", {}, model, error, notes)) << error;
+  EXPECT_EQ(model.parts[0].triangles.size(), 11u);
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes[0], "the importer says: Some faces had out-of-range indices. Those faces were dropped.");
 }
 
 TEST(MeshTool, AnObjFileGivesOnePartAndTheRestPosture) {

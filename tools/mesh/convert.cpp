@@ -3,14 +3,20 @@
 // taking apart into the engine's offsets and angles.
 #include "convert.h"
 
+#include <assimp/DefaultLogger.hpp>
 #include <assimp/Importer.hpp>
+#include <assimp/Logger.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <set>
+
+#include "platform/isolate.h"
+#include "wire.h"
 
 namespace mesh_tool {
 
@@ -237,11 +243,33 @@ class Converter {
   std::set<std::string> names_;  // lower-cased part names in use
 };
 
-}  // namespace
+// The importer's warnings and errors as notes: it leaves out what it cannot use (a face
+// with an index past its vertices, say) and only says so in its log.
+class NoteLogger : public Assimp::Logger {
+ public:
+  explicit NoteLogger(std::vector<std::string>& notes) : notes_(notes) {}
+  bool attachStream(Assimp::LogStream*, unsigned) override { return false; }
+  bool detachStream(Assimp::LogStream*, unsigned) override { return false; }
 
-bool Convert(const std::string& path, const ConvertOptions& options, Model& out, std::string& error,
-             std::vector<std::string>& notes) {
-  out = Model{};
+ private:
+  void OnDebug(const char*) override {}
+  void OnVerboseDebug(const char*) override {}
+  void OnInfo(const char*) override {}
+  void OnWarn(const char* message) override { Add(message); }
+  void OnError(const char* message) override { Add(message); }
+  void Add(const std::string& message) {
+    constexpr std::size_t kMost = 20;
+    if (seen_.insert(message).second && seen_.size() <= kMost) notes_.push_back("the importer says: " + message);
+    if (seen_.size() == kMost + 1) notes_.push_back("the importer says more; only the first 20 are shown");
+  }
+  std::vector<std::string>& notes_;
+  std::set<std::string> seen_;
+};
+
+// The import and everything that reads the importer's scene: run in a child process.
+Outcome ImportAndConvert(const std::string& path, const ConvertOptions& options) {
+  Outcome o;
+  Assimp::DefaultLogger::set(std::make_unique<NoteLogger>(o.notes).release());  // owned by the importer's log
   Assimp::Importer importer;
   // Missing normals are made while the model is still right-handed and wound
   // counter-clockwise, then the whole scene is turned into the engine's handedness.
@@ -250,15 +278,42 @@ bool Convert(const std::string& path, const ConvertOptions& options, Model& out,
   const aiScene* scene = importer.ReadFile(path, flags);
   if (scene) scene = importer.ApplyPostProcessing(aiProcess_ConvertToLeftHanded);
   if (!scene) {
-    error = importer.GetErrorString();
-    if (error.empty()) error = "cannot read the file";
+    o.error = importer.GetErrorString();
+    if (o.error.empty()) o.error = "cannot read the file";
+    std::erase(o.notes, "the importer says: " + o.error);  // said once, as the error
+  } else if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) {
+    o.error = "the file holds no complete scene";
+  } else {
+    o.ok = Converter(*scene, o.model, o.error, o.notes).Run(options);
+  }
+  if (!o.ok) o.model = Model{};
+  Assimp::DefaultLogger::kill();
+  return o;
+}
+
+}  // namespace
+
+bool Convert(const std::string& path, const ConvertOptions& options, Model& out, std::string& error,
+             std::vector<std::string>& notes) {
+  out = Model{};
+  // The importer does not survive every malformed file (it can crash, abort, hang or
+  // allocate without end), so it runs apart and only its result comes back.
+  platform::IsolatedResult run = platform::RunIsolated(
+      [&](std::string& reply) { reply = EncodeOutcome(ImportAndConvert(path, options)); }, options.limits);
+  Outcome o;
+  if (run.end != platform::IsolatedEnd::Done) {
+    error = run.end == platform::IsolatedEnd::NotStarted ? "cannot run the importer: " + run.why
+                                                          : "the importer failed on this file: " + run.why;
     return false;
   }
-  if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) {
-    error = "the file holds no complete scene";
+  if (!DecodeOutcome(run.reply, o)) {
+    error = "the importer's result came back damaged";
     return false;
   }
-  return Converter(*scene, out, error, notes).Run(options);
+  notes = std::move(o.notes);
+  error = std::move(o.error);
+  out = std::move(o.model);
+  return o.ok;
 }
 
 }  // namespace mesh_tool
