@@ -1,0 +1,185 @@
+// fuzz-deps: orvane_mesh_tool orvane_model
+// orvane-mesh's import: any bytes as a glTF (text or binary) or OBJ model, through the
+// importer in its child process and the conversion. A failure must come with a reason;
+// a model that converts must be whole (indices inside their part, parents first, a pose
+// per part) and its mesh and posture files must read back in the engine unchanged in
+// shape.
+//
+// The importer runs in a forked child: the child leaves the fuzzer's crash handling
+// alone (its crash is the importer failing, not a finding), and hands the coverage it
+// gathered back to the fuzzer through a shared page before it ends.
+#include <elf.h>
+#include <link.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/config_file.h"
+#include "model/object3d.h"
+#include "platform/isolate.h"
+#include "support.h"
+#include "tools/mesh/convert.h"
+
+// The sanitizers' death callback, which libFuzzer takes for itself (absent outside the
+// sanitizer builds).
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+namespace {
+
+struct Coverage {
+  std::uint8_t* counters = nullptr;
+  std::size_t size = 0;
+  std::uint8_t* shared = nullptr;  // the child's counters when it ended, else zeros
+};
+
+// libFuzzer's edge counters: the program's section of them, found through its ELF
+// section table (naming the section's bounds in code would change how it is registered).
+bool CounterSection(std::uint8_t*& start, std::size_t& size) {
+  std::ifstream exe("/proc/self/exe", std::ios::binary);
+  Elf64_Ehdr header{};
+  if (!exe.read(reinterpret_cast<char*>(&header), sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+      header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr) ||
+      header.e_shstrndx >= header.e_shnum)
+    return false;
+  std::vector<Elf64_Shdr> sections(header.e_shnum);
+  exe.seekg(static_cast<std::streamoff>(header.e_shoff));
+  if (!exe.read(reinterpret_cast<char*>(sections.data()),
+                static_cast<std::streamsize>(sections.size() * sizeof(Elf64_Shdr))))
+    return false;
+  const Elf64_Shdr& names = sections[header.e_shstrndx];
+  std::string table(names.sh_size, '\0');
+  exe.seekg(static_cast<std::streamoff>(names.sh_offset));
+  if (!exe.read(table.data(), static_cast<std::streamsize>(table.size()))) return false;
+  ElfW(Addr) bias = 0;
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* out) {
+        *static_cast<ElfW(Addr)*>(out) = info->dlpi_addr;  // the program comes first
+        return 1;
+      },
+      &bias);
+  for (const Elf64_Shdr& section : sections)
+    if (section.sh_name < table.size() && std::strcmp(table.c_str() + section.sh_name, "__sancov_cntrs") == 0) {
+      start = reinterpret_cast<std::uint8_t*>(bias + section.sh_addr);
+      size = section.sh_size;
+      return size > 0;
+    }
+  return false;
+}
+
+Coverage& TheCoverage() {
+  static Coverage c = [] {
+    Coverage c;
+    if (!CounterSection(c.counters, c.size)) return Coverage{};
+    void* page = ::mmap(nullptr, c.size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    c.shared = page == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(page);
+    return c;
+  }();
+  return c;
+}
+
+void ChildStart() {
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+}
+
+void ChildEnd() {
+  const Coverage& c = TheCoverage();
+  if (c.shared) std::memcpy(c.shared, c.counters, c.size);
+}
+
+// The child's counters count what the parent had at the fork plus the child's own.
+void TakeChildCoverage() {
+  Coverage& c = TheCoverage();
+  if (!c.shared) return;
+  for (std::size_t i = 0; i < c.size; ++i) c.counters[i] = std::max(c.counters[i], c.shared[i]);
+  std::memset(c.shared, 0, c.size);
+}
+
+// The importer is chosen by the file's extension: binary glTF by its magic, JSON by its
+// opening brace, anything else as OBJ.
+const char* NameFor(const std::uint8_t* data, std::size_t size) {
+  if (size >= 4 && std::memcmp(data, "glTF", 4) == 0) return "model.glb";
+  std::size_t i = 0;
+  while (i < size && std::isspace(data[i])) ++i;
+  return i < size && data[i] == '{' ? "model.gltf" : "model.obj";
+}
+
+std::string Lower(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// The engine reads back what the converter wrote, part for part.
+void CheckReadBack(const mesh_tool::Model& model) {
+  const std::string mesh = fuzz::ScratchRoot() + "/converted.txt";
+  const std::string postureFile = fuzz::ScratchRoot() + "/converted_postures.txt";
+  std::ofstream(mesh, std::ios::trunc) << mesh_tool::MeshText(model, "model");
+  std::ofstream(postureFile, std::ios::trunc) << mesh_tool::PostureText(model, "model");
+  std::vector<TMeshPart> parts;
+  Check(ParseMesh(ConfigFile(mesh), parts));
+  Check(parts.size() == model.parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const mesh_tool::Part& p = model.parts[i];
+    Check(parts[i].part.vertexCount == static_cast<int>(p.vertices.size()));
+    Check(parts[i].part.triangleCount == static_cast<int>(p.triangles.size()));
+    Check(parts[i].part.name == Lower(p.name));
+    Check(p.parent.empty() ? parts[i].part.parentIndex < 0 : parts[i].part.parentIndex >= 0);
+  }
+  std::vector<TPosture> postures;
+  Check(ParsePostures(ConfigFile(postureFile), postures));
+  Check(postures.size() == model.postures.size());
+  for (const TPosture& posture : postures) Check(posture.size() == model.parts.size());
+}
+
+void CheckModel(const mesh_tool::Model& model) {
+  Check(!model.parts.empty() && !model.postures.empty());
+  for (std::size_t i = 0; i < model.parts.size(); ++i) {
+    const mesh_tool::Part& p = model.parts[i];
+    Check(p.vertices.size() <= mesh_tool::kMaxPartVertices);
+    for (const auto& t : p.triangles)
+      for (std::uint32_t v : t) Check(v < p.vertices.size());
+    Check(i != 0 || p.parent.empty());
+    if (!p.parent.empty())
+      Check(std::any_of(model.parts.begin(), model.parts.begin() + static_cast<std::ptrdiff_t>(i),
+                        [&](const mesh_tool::Part& q) { return Lower(q.name) == Lower(p.parent); }));
+  }
+  Check(model.postures.size() <= mesh_tool::kMaxPostures);
+  for (const auto& posture : model.postures) Check(posture.size() == model.parts.size());
+  CheckReadBack(model);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool hooked = [] {
+    platform::SetIsolationHooks({ChildStart, ChildEnd});
+    return TheCoverage().size > 0;
+  }();
+  (void)hooked;
+  fuzz::KeepWorkingDirectory keep;
+  const std::string path = fuzz::WriteInput(NameFor(data, size), data, size);
+  mesh_tool::ConvertOptions options;
+  options.limits = {5, 1024};  // inside the fuzzer's own limits, so the child is stopped first
+  mesh_tool::Model model;
+  std::string error;
+  std::vector<std::string> notes;
+  const bool ok = mesh_tool::Convert(path, options, model, error, notes);
+  TakeChildCoverage();
+  if (!ok) {
+    Check(!error.empty() && model.parts.empty());
+    return 0;
+  }
+  CheckModel(model);
+  return 0;
+}
