@@ -2,8 +2,8 @@
 // orvane-mesh's import: any bytes as a glTF (text or binary) or OBJ model, through the
 // importer in its child process and the conversion. A failure must come with a reason;
 // a model that converts must be whole (indices inside their part, parents first, a pose
-// per part) and its mesh and posture files must read back in the engine unchanged in
-// shape.
+// per part, finite numbers) and its mesh and posture files must read back in the engine
+// unchanged in shape.
 //
 // The importer runs in a forked child: the child leaves the fuzzer's crash handling
 // alone (its crash is the importer failing, not a finding), and hands the coverage it
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -147,6 +148,10 @@ void CheckModel(const mesh_tool::Model& model) {
   for (std::size_t i = 0; i < model.parts.size(); ++i) {
     const mesh_tool::Part& p = model.parts[i];
     Check(p.vertices.size() <= mesh_tool::kMaxPartVertices);
+    for (double v : p.offset) Check(std::isfinite(v));
+    for (double v : p.rotation) Check(std::isfinite(v));
+    for (const mesh_tool::Vertex& v : p.vertices)
+      for (float f : {v.x, v.y, v.z, v.u, v.v, v.nx, v.ny, v.nz}) Check(std::isfinite(f));
     for (const auto& t : p.triangles)
       for (std::uint32_t v : t) Check(v < p.vertices.size());
     Check(i != 0 || p.parent.empty());
@@ -155,7 +160,11 @@ void CheckModel(const mesh_tool::Model& model) {
                         [&](const mesh_tool::Part& q) { return Lower(q.name) == Lower(p.parent); }));
   }
   Check(model.postures.size() <= mesh_tool::kMaxPostures);
-  for (const auto& posture : model.postures) Check(posture.size() == model.parts.size());
+  for (const auto& posture : model.postures) {
+    Check(posture.size() == model.parts.size());
+    for (const mesh_tool::Pose& pose : posture)
+      for (double v : pose) Check(std::isfinite(v));
+  }
   CheckReadBack(model);
 }
 

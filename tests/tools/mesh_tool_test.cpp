@@ -142,6 +142,13 @@ TEST_F(MeshToolGlTest, AConvertedGltfDrawsLikeTheSameShapeByHand) {
   }
 }
 
+// The text with its first `from` replaced; fails the test when there is none.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 TEST(MeshTool, WhatTheFilesCannotHoldIsRefused) {
   TempRoot root;
   gltf_test::File skinned = ThreeNodes();
@@ -166,6 +173,8 @@ TEST(MeshTool, WhatTheFilesCannotHoldIsRefused) {
       {"stretched", gltf_test::Write(stretched), "node 'Arm' is scaled differently along its axes"},
       {"too many vertices", gltf_test::Write(big), "node 'Big' has 65538 vertices; a part holds at most 65,536"},
       {"not a model", "{ this is not json", ""},
+      {"infinite offset", Replaced(gltf_test::Write(ThreeNodes()), "\"translation\":[6,1,5]", "\"translation\":[1e39,1,5]"),
+       "node 'Arm' has a place that is not a finite number"},
   };
   for (const Case& c : cases) {
     root.Write("m.gltf", c.file);
@@ -176,13 +185,6 @@ TEST(MeshTool, WhatTheFilesCannotHoldIsRefused) {
     EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
     EXPECT_FALSE(error.empty()) << c.name;
   }
-}
-
-// The text with its first `from` replaced; fails the test when there is none.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
 // Malformed files: some the importer refuses, some it does not survive (it runs apart,

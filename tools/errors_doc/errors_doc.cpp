@@ -29,13 +29,15 @@ constexpr const char* kFolders[] = {"app", "shell", "data", "script", "math", "m
                                     "model", "gui", "world", "terrain", "audio", "input", "scenefx", "selection"};
 
 struct Call {
-  const char* name;
+  std::string name;
   int argument;  // which argument holds the message; -1: the last
-  const char* form;
+  std::string form;
+  bool helper = false;  // one of ours that passes a message on: called as a free function
 };
 
-constexpr Call kCalls[] = {
+const Call kCalls[] = {
     {"GlobalMessage", 0, "box \"global\""},
+    {"MessageBox", 0, "box"},
     {"Warning", -1, "warning box"},
     {"ObjectMessage", -1, "box"},
     {"ListError", -1, "box"},
@@ -153,6 +155,105 @@ std::string Message(const std::string& arg, const std::map<std::string, std::str
   return out;
 }
 
+// The argument with a choice between two literals ("cond ? \"a\" : \"b\"") once per
+// literal: each is a message of its own.
+std::vector<std::string> Alternatives(const std::string& arg) {
+  static const std::regex choice(R"([!\w.>-]+(?:\(\))?\s*\?\s*("(?:[^"\\]|\\.)*")\s*:\s*("(?:[^"\\]|\\.)*"))");
+  std::smatch m;
+  if (!std::regex_search(arg, m, choice)) return {arg};
+  std::vector<std::string> out;
+  for (int side : {1, 2})
+    for (std::string& rest : Alternatives(m.suffix().str())) out.push_back(m.prefix().str() + m[side].str() + rest);
+  return out;
+}
+
+// The names of a parameter list "(const std::string& text, int n = 0)": text, n.
+std::vector<std::string> ParameterNames(const std::string& list) {
+  std::vector<std::string> names;
+  for (std::string p : Arguments("(" + list + ")", 0)) {
+    p = p.substr(0, p.find('='));
+    static const std::regex last(R"((\w+)\s*(?:\[\s*\])?\s*$)");
+    std::smatch m;
+    names.push_back(std::regex_search(p, m, last) ? m[1].str() : "");
+  }
+  return names;
+}
+
+std::string Trimmed(std::string s) {
+  s.erase(std::remove_if(s.begin(), s.end(), ::isspace), s.end());
+  return s;
+}
+
+// Each "name(" in src where name stands as a word and is called, by its "(" position;
+// with freeOnly, not where it is called on an object ("log.name(", "log->name(").
+std::vector<std::size_t> CallsOf(const std::string& src, const std::string& name, bool freeOnly = false) {
+  std::vector<std::size_t> at;
+  for (std::size_t i = src.find(name); i != std::string::npos; i = src.find(name, i + 1)) {
+    if (i > 0 && (std::isalnum(static_cast<unsigned char>(src[i - 1])) || src[i - 1] == '_')) continue;
+    if (freeOnly && i > 0 && (src[i - 1] == '.' || (src[i - 1] == '>' && i > 1 && src[i - 2] == '-'))) continue;
+    std::size_t paren = src.find_first_not_of(" \t", i + name.size());
+    if (paren != std::string::npos && src[paren] == '(') at.push_back(paren);
+  }
+  return at;
+}
+
+const std::regex& Definition() {
+  static const std::regex definition(R"(\b(?:void|bool|int)\s+(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{)");
+  return definition;
+}
+
+// The body of the definition a Definition() match is: from its "{" to the matching "}".
+std::pair<std::size_t, std::size_t> Body(const std::string& src, const std::smatch& m) {
+  std::size_t open = static_cast<std::size_t>(m.position() + m.length()) - 1, close = open;
+  for (int depth = 0; close < src.size(); ++close) {
+    depth += src[close] == '{' ? 1 : src[close] == '}' ? -1 : 0;
+    if (depth == 0) break;
+  }
+  return {open, close};
+}
+
+bool IsCall(const std::vector<Call>& calls, const std::string& name) {
+  return std::any_of(calls.begin(), calls.end(), [&](const Call& c) { return c.name == name; });
+}
+
+// Functions that hand one of their parameters on as the message of a reporting call,
+// such as `void Warn(const std::string& text) { report::Warning(kSource, text); }`:
+// calls of them send messages as well. Helpers of helpers are found too.
+void AddHelpers(const std::vector<std::string>& sources, std::vector<Call>& calls) {
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const std::string& src : sources)
+      for (std::sregex_iterator it(src.begin(), src.end(), Definition()), end; it != end; ++it) {
+        const std::string name = (*it)[1];
+        if (IsCall(calls, name)) continue;
+        const std::vector<std::string> params = ParameterNames((*it)[2]);
+        auto [open, close] = Body(src, *it);
+        const std::string body = src.substr(open, close - open + 1);
+        for (std::size_t c = 0; c < calls.size() && !grew; ++c)
+          for (std::size_t paren : CallsOf(body, calls[c].name)) {
+            std::vector<std::string> args = Arguments(body, paren);
+            int index = calls[c].argument < 0 ? static_cast<int>(args.size()) - 1 : calls[c].argument;
+            if (index < 0 || index >= static_cast<int>(args.size())) continue;
+            auto p = std::find(params.begin(), params.end(), Trimmed(args[static_cast<std::size_t>(index)]));
+            if (p == params.end() || p->empty()) continue;
+            calls.push_back({name, static_cast<int>(p - params.begin()), calls[c].form, true});
+            grew = true;
+            break;
+          }
+      }
+  }
+}
+
+// Where the reporting functions and helpers of a file are defined: their bodies only
+// pass messages on (and frame them), they send none of their own.
+std::vector<std::pair<std::size_t, std::size_t>> ReportingBodies(const std::string& src,
+                                                                 const std::vector<Call>& calls) {
+  std::vector<std::pair<std::size_t, std::size_t>> bodies;
+  for (std::sregex_iterator it(src.begin(), src.end(), Definition()), end; it != end; ++it)
+    if (IsCall(calls, (*it)[1])) bodies.push_back(Body(src, *it));
+  return bodies;
+}
+
 struct Found {
   std::string text;  // UTF-8, "…" for values put in
   std::string form;
@@ -162,64 +263,74 @@ struct Found {
 std::map<std::string, Found> Scan(const fs::path& source) {
   std::map<std::string, Found> found;
   const std::regex constantDef(R"((k\w+)(?:\[\])?\s*=\s*"((?:[^"\\]|\\.)*)\")");
-  const std::regex assigned(R"(\b(\w+)\s*=\s*"((?:[^"\\]|\\.)*)\")");
+  // The whole right side: "cant find object:" + name + ":for " reads "cant find object:…:for …".
+  const std::regex assigned(R"(\b(\w+)\s*=\s*("(?:[^"\\]|\\.)*\"[^;]*);)");
   const std::regex gbkMacro(R"(ORVANE_GBK_MESSAGE\(\s*(\w+)\s*,\s*"([^"]*)\"\))");
+  std::vector<fs::path> files;
   for (const char* folder : kFolders) {
     fs::path dir = source / folder;
     if (!fs::exists(dir)) continue;
-    std::vector<fs::path> files;
+    std::vector<fs::path> inFolder;
     for (const auto& e : fs::recursive_directory_iterator(dir))
-      if (e.path().extension() == ".cpp" || e.path().extension() == ".h") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& f : files) {
-      std::string src = ReadFile(f);
-      std::string rel = fs::relative(f, source).generic_string();
-      std::map<std::string, std::string> constants;
-      for (std::sregex_iterator it(src.begin(), src.end(), constantDef), end; it != end; ++it)
-        constants[(*it)[1]] = platform::GbkToUtf8(Unescape((*it)[2]));
-      std::multimap<std::string, std::string> assignments;  // variable -> each literal it gets
-      for (std::sregex_iterator it(src.begin(), src.end(), assigned), end; it != end; ++it)
-        assignments.emplace((*it)[1], platform::GbkToUtf8(Unescape((*it)[2])));
-      auto add = [&](const std::string& text, const char* form) {
-        // A text of values only ("…:…") says nothing by itself.
-        std::string words = std::regex_replace(text, std::regex("\xE2\x80\xA6"), "");
-        auto wordChar = [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) || (ch & 0x80); };
-        if (std::count_if(words.begin(), words.end(), wordChar) < 3) return;
-        Found& e = found[text];
-        e.text = text;
-        if (e.form.empty()) e.form = form;
-        e.files.insert(rel);
-      };
-      for (std::sregex_iterator it(src.begin(), src.end(), gbkMacro), end; it != end; ++it)
-        add((*it)[2], "debug link or box");
-      for (const Call& call : kCalls) {
-        // Plain search for "name(" at a word start: far quicker than a regular expression.
-        std::string key = call.name;
-        for (std::size_t at = src.find(key); at != std::string::npos; at = src.find(key, at + 1)) {
-          if (at > 0 && (std::isalnum(static_cast<unsigned char>(src[at - 1])) || src[at - 1] == '_')) continue;
-          std::size_t paren = src.find_first_not_of(" \t", at + key.size());
-          if (paren == std::string::npos || src[paren] != '(') continue;
-          std::size_t open = paren;
-          // Declarations and definitions of the reporting functions themselves.
-          std::size_t lineStart = src.rfind('\n', open);
-          std::string before = src.substr(lineStart + 1, open - lineStart - 1);
-          if (before.find("void ") != std::string::npos || before.find("bool ") != std::string::npos ||
-              before.find("explicit ") != std::string::npos)
-            continue;
-          std::vector<std::string> args = Arguments(src, open);
-          int index = call.argument < 0 ? static_cast<int>(args.size()) - 1 : call.argument;
-          if (index < 0 || index >= static_cast<int>(args.size())) continue;
-          std::string arg = args[static_cast<std::size_t>(index)];
-          std::string text = Message(arg, constants);
-          std::string bare = arg;
-          bare.erase(std::remove_if(bare.begin(), bare.end(), ::isspace), bare.end());
-          if (text.empty() && assignments.count(bare)) {
-            auto [a, b] = assignments.equal_range(bare);
-            for (auto x = a; x != b; ++x) add(x->second, call.form);
-            continue;
-          }
-          add(text, call.form);
+      if (e.path().extension() == ".cpp" || e.path().extension() == ".h") inFolder.push_back(e.path());
+    std::sort(inFolder.begin(), inFolder.end());
+    files.insert(files.end(), inFolder.begin(), inFolder.end());
+  }
+  std::vector<std::string> sources;
+  for (const fs::path& f : files) sources.push_back(ReadFile(f));
+  std::vector<Call> calls(std::begin(kCalls), std::end(kCalls));
+  AddHelpers(sources, calls);
+  for (std::size_t n = 0; n < files.size(); ++n) {
+    const fs::path& f = files[n];
+    const std::string& src = sources[n];
+    std::string rel = fs::relative(f, source).generic_string();
+    std::map<std::string, std::string> constants;
+    for (std::sregex_iterator it(src.begin(), src.end(), constantDef), end; it != end; ++it)
+      constants[(*it)[1]] = platform::GbkToUtf8(Unescape((*it)[2]));
+    std::multimap<std::string, std::string> assignments;  // variable -> each literal it gets
+    for (std::sregex_iterator it(src.begin(), src.end(), assigned), end; it != end; ++it) {
+      // A variable that more is added to later ("text += owner;") ends in a value.
+      std::string text = Message((*it)[2], constants);
+      const bool grows = std::regex_search(src, std::regex("\\b" + (*it)[1].str() + "\\s*\\+="));
+      if (grows && !text.empty() && text.compare(text.size() - std::min<std::size_t>(3, text.size()), 3, "\xE2\x80\xA6"))
+        text += " \xE2\x80\xA6";
+      assignments.emplace((*it)[1], text);
+    }
+    auto add = [&](const std::string& text, const char* form) {
+      // A text of values only ("…:…") says nothing by itself.
+      std::string words = std::regex_replace(text, std::regex("\xE2\x80\xA6"), "");
+      auto wordChar = [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) || (ch & 0x80); };
+      if (std::count_if(words.begin(), words.end(), wordChar) < 3) return;
+      Found& e = found[text];
+      e.text = text;
+      if (e.form.empty()) e.form = form;
+      e.files.insert(rel);
+    };
+    for (std::sregex_iterator it(src.begin(), src.end(), gbkMacro), end; it != end; ++it)
+      add((*it)[2], "debug link or box");
+    const auto bodies = ReportingBodies(src, calls);
+    for (const Call& call : calls) {
+      // Plain search for "name(" at a word start: far quicker than a regular expression.
+      for (std::size_t open : CallsOf(src, call.name, call.helper)) {
+        if (std::any_of(bodies.begin(), bodies.end(), [&](auto b) { return open > b.first && open < b.second; }))
+          continue;
+        // Declarations and definitions of the reporting functions themselves.
+        std::size_t lineStart = src.rfind('\n', open);
+        std::string before = src.substr(lineStart + 1, open - lineStart - 1);
+        if (before.find("void ") != std::string::npos || before.find("bool ") != std::string::npos ||
+            before.find("explicit ") != std::string::npos)
+          continue;
+        std::vector<std::string> args = Arguments(src, open);
+        int index = call.argument < 0 ? static_cast<int>(args.size()) - 1 : call.argument;
+        if (index < 0 || index >= static_cast<int>(args.size())) continue;
+        const std::string& arg = args[static_cast<std::size_t>(index)];
+        const std::string bare = Trimmed(arg);
+        if (Message(arg, constants).empty() && assignments.count(bare)) {
+          auto [a, b] = assignments.equal_range(bare);
+          for (auto x = a; x != b; ++x) add(x->second, call.form.c_str());
+          continue;
         }
+        for (const std::string& one : Alternatives(arg)) add(Message(one, constants), call.form.c_str());
       }
     }
   }

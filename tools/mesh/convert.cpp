@@ -37,10 +37,13 @@ std::array<double, 3> Angles(const aiQuaternion& q) {
   return EngineAngles(m);
 }
 
-// A section name the mesh file can hold: ASCII letters, digits, '_', '-' and '.'.
+// A section name the mesh file can hold: ASCII letters, digits, '_', '-' and '.', and
+// short enough for a line of the engine's data files (which ends the file where a line
+// runs longer than it reads).
 std::string PartName(const std::string& raw, std::size_t index, std::set<std::string>& used) {
+  constexpr std::size_t kLongest = 64;
   std::string name;
-  for (char c : raw) {
+  for (char c : raw.substr(0, kLongest)) {
     bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
               c == '.';
     name += ok ? c : '_';
@@ -98,7 +101,7 @@ class Converter {
       return false;
     }
     if (out_.parts.empty()) return Fail("the file holds no nodes");
-    return Postures(options);
+    return Postures(options) && AllFinite();
   }
 
  private:
@@ -108,6 +111,9 @@ class Converter {
   }
 
   bool AddNode(const aiNode* node, const std::string& parent, double parentScale) {
+    const aiMatrix4x4& m = node->mTransformation;
+    if (!std::all_of(m[0], m[0] + 16, [](float v) { return std::isfinite(v); }))
+      return Fail("node '" + std::string(node->mName.C_Str()) + "' has a place that is not a finite number");
     aiVector3D scaling, position;
     aiQuaternion rotation;
     node->mTransformation.Decompose(scaling, rotation, position);
@@ -170,6 +176,25 @@ class Converter {
     if (skipped)
       notes_.push_back("mesh '" + std::string(mesh.mName.C_Str()) + "': " + std::to_string(skipped) +
                        " points or lines left out (the engine draws triangles)");
+    return true;
+  }
+
+  // The engine's files hold decimal numbers: an infinity or a NaN (from a broken buffer
+  // or a degenerate transform) has no place in them.
+  bool AllFinite() {
+    auto finite = [](const auto& values) {
+      return std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); });
+    };
+    for (const Part& p : out_.parts) {
+      bool ok = finite(p.offset) && finite(p.rotation);
+      for (const Vertex& v : p.vertices) ok = ok && finite(std::array<double, 8>{v.x, v.y, v.z, v.u, v.v, v.nx, v.ny, v.nz});
+      if (!ok)
+        return Fail("part '" + p.name + "' holds a value that is not a finite number (in its place, a vertex, a " +
+                    "normal or a texture coordinate)");
+    }
+    for (const std::vector<Pose>& posture : out_.postures)
+      for (const Pose& pose : posture)
+        if (!finite(pose)) return Fail("the animation holds a value that is not a finite number");
     return true;
   }
 

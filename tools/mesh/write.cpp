@@ -23,6 +23,16 @@ std::string List(std::initializer_list<double> values) {
   return s;
 }
 
+// The model's path for the first comment line: a line of the engine's data files is at
+// most 511 bytes, and a longer one would end the file there.
+std::string Source(const std::string& path) {
+  constexpr std::size_t kLongest = 400;
+  std::string s = path.size() <= kLongest ? path : path.substr(path.find_last_of('/') + 1).substr(0, kLongest);
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  return s;
+}
+
 }  // namespace
 
 std::array<double, 3> EngineAngles(const double m[3][3]) {
@@ -36,7 +46,7 @@ std::array<double, 3> EngineAngles(const double m[3][3]) {
 }
 
 std::string MeshText(const Model& model, const std::string& source) {
-  std::string s = "// Written by orvane-mesh from " + source + ".\n";
+  std::string s = "// Written by orvane-mesh from " + Source(source) + ".\n";
   for (const Part& p : model.parts) {
     s += "[" + p.name + "]\n";
     s += "parent=" + p.parent + "\n";
@@ -52,7 +62,7 @@ std::string MeshText(const Model& model, const std::string& source) {
 }
 
 std::string PostureText(const Model& model, const std::string& source) {
-  std::string s = "// Written by orvane-mesh from " + source + ": one line per part, x,y,z and degrees.\n";
+  std::string s = "// Written by orvane-mesh from " + Source(source) + ": one line per part, x,y,z and degrees.\n";
   s += "FrameCount=" + std::to_string(model.postures.size()) + "\n";
   for (std::size_t i = 0; i < model.postures.size(); ++i) {
     s += "[" + std::to_string(i + 1) + "]\n";
