@@ -3,6 +3,7 @@
 // the engine's rotation order; what the files cannot hold is refused with a reason.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -234,6 +235,21 @@ TEST(MeshTool, MalformedFilesFailWithAReason) {
     EXPECT_EQ(out.rfind("orvane-mesh: " + model + ": ", 0), 0u) << c.name << ": " << out;
     EXPECT_NE(out.find(c.says), std::string::npos) << c.name << ": " << out;
     EXPECT_FALSE(std::filesystem::exists(root.Path() + "/m.txt")) << c.name;
+  }
+  // A buffer that is no regular file (a FIFO nobody writes to) is refused, not waited for.
+  ASSERT_EQ(::mkfifo((root.Path() + "/pipe.bin").c_str(), 0600), 0);
+  std::string piped = box;
+  const std::size_t uri = piped.find("\"uri\":\"") + 7;
+  piped.replace(uri, piped.find('"', uri) - uri, "pipe.bin");
+  root.Write("m.gltf", piped);
+  mesh_tool::ConvertOptions patient;
+  patient.limits.seconds = 20;
+  {
+    mesh_tool::Model model;
+    std::string error;
+    std::vector<std::string> notes;
+    EXPECT_FALSE(mesh_tool::Convert(root.Path() + "/m.gltf", patient, model, error, notes));
+    EXPECT_NE(error.find("pipe.bin"), std::string::npos) << error;
   }
   // A face the importer leaves out is not lost silently.
   wild = one;

@@ -3,11 +3,14 @@
 // taking apart into the engine's offsets and angles.
 #include "convert.h"
 
+#include <assimp/DefaultIOSystem.h>
 #include <assimp/DefaultLogger.hpp>
 #include <assimp/Importer.hpp>
 #include <assimp/Logger.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -291,11 +294,28 @@ class NoteLogger : public Assimp::Logger {
   std::set<std::string> seen_;
 };
 
+// What the importer opens (the model, a glTF's buffers, an OBJ's materials) must be a
+// regular file: a FIFO or a device named in a model would have it wait or read without end.
+class RegularFiles : public Assimp::DefaultIOSystem {
+ public:
+  bool Exists(const char* file) const override { return Regular(file) && DefaultIOSystem::Exists(file); }
+  Assimp::IOStream* Open(const char* file, const char* mode) override {
+    return Regular(file) ? DefaultIOSystem::Open(file, mode) : nullptr;
+  }
+
+ private:
+  static bool Regular(const char* file) {
+    struct stat st {};
+    return ::stat(file, &st) == 0 && S_ISREG(st.st_mode);
+  }
+};
+
 // The import and everything that reads the importer's scene: run in a child process.
 Outcome ImportAndConvert(const std::string& path, const ConvertOptions& options) {
   Outcome o;
   Assimp::DefaultLogger::set(std::make_unique<NoteLogger>(o.notes).release());  // owned by the importer's log
   Assimp::Importer importer;
+  importer.SetIOHandler(std::make_unique<RegularFiles>().release());  // the importer owns it
   // Missing normals are made while the model is still right-handed and wound
   // counter-clockwise, then the whole scene is turned into the engine's handedness.
   const unsigned flags = aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_JoinIdenticalVertices |
