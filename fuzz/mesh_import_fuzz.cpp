@@ -1,4 +1,5 @@
 // fuzz-deps: orvane_mesh_tool orvane_model
+// fuzz-runs: 500
 // orvane-mesh's import: any bytes as a glTF (text or binary) or OBJ model, through the
 // importer in its child process and the conversion. A failure must come with a reason;
 // a model that converts must be whole (indices inside their part, parents first, a pose
