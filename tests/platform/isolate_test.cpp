@@ -22,6 +22,7 @@ TEST(RunIsolated, EachEndOfTheChildIsToldApart) {
     std::function<void(std::string&)> work;
     IsolatedEnd end;
     const char* why;
+    platform::IsolationLimits limits{30, 128};
   } cases[] = {
       {"reply", [](std::string& r) { r = std::string("model\0bytes", 11); }, IsolatedEnd::Done, ""},
       {"empty reply", [](std::string&) {}, IsolatedEnd::Done, ""},
@@ -30,7 +31,7 @@ TEST(RunIsolated, EachEndOfTheChildIsToldApart) {
       {"exception", [](std::string&) { throw std::runtime_error("bad accessor"); }, IsolatedEnd::Crashed,
        "exception: bad accessor"},
       {"exit", [](std::string&) { ::_exit(3); }, IsolatedEnd::Crashed, "stopped early (exit status 3)"},
-      {"hang", [](std::string&) { for (;;) ::pause(); }, IsolatedEnd::TimedOut, "longer than 2 s"},
+      {"hang", [](std::string&) { for (;;) ::pause(); }, IsolatedEnd::TimedOut, "longer than 1 s", {1, 128}},
       {"runaway memory",
        [](std::string&) {
          std::vector<std::unique_ptr<char[]>> blocks;
@@ -42,7 +43,7 @@ TEST(RunIsolated, EachEndOfTheChildIsToldApart) {
        IsolatedEnd::OutOfMemory, "memory"},
   };
   for (const Case& c : cases) {
-    platform::IsolatedResult r = platform::RunIsolated(c.work, {2, 256});
+    platform::IsolatedResult r = platform::RunIsolated(c.work, c.limits);
     EXPECT_EQ(r.end, c.end) << c.name << ": " << r.why;
     EXPECT_NE(r.why.find(c.why), std::string::npos) << c.name << ": " << r.why;
     if (c.end != IsolatedEnd::Done) {
