@@ -5,14 +5,7 @@
 // a model that converts must be whole (indices inside their part, parents first, a pose
 // per part, finite numbers) and its mesh and posture files must read back in the engine
 // unchanged in shape.
-//
-// The importer runs in a forked child: the child leaves the fuzzer's crash handling
-// alone (its crash is the importer failing, not a finding), and hands the coverage it
-// gathered back to the fuzzer through a shared page before it ends.
-#include <elf.h>
-#include <link.h>
-#include <sys/mman.h>
-
+// The importer runs in a forked child (see isolated_child.h).
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -25,84 +18,12 @@
 #include <vector>
 
 #include "data/config_file.h"
+#include "isolated_child.h"
 #include "model/object3d.h"
-#include "platform/isolate.h"
 #include "support.h"
 #include "tools/mesh/convert.h"
 
-// The sanitizers' death callback, which libFuzzer takes for itself (absent outside the
-// sanitizer builds).
-extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
-
 namespace {
-
-struct Coverage {
-  std::uint8_t* counters = nullptr;
-  std::size_t size = 0;
-  std::uint8_t* shared = nullptr;  // the child's counters when it ended, else zeros
-};
-
-// libFuzzer's edge counters: the program's section of them, found through its ELF
-// section table (naming the section's bounds in code would change how it is registered).
-bool CounterSection(std::uint8_t*& start, std::size_t& size) {
-  std::ifstream exe("/proc/self/exe", std::ios::binary);
-  Elf64_Ehdr header{};
-  if (!exe.read(reinterpret_cast<char*>(&header), sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
-      header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr) ||
-      header.e_shstrndx >= header.e_shnum)
-    return false;
-  std::vector<Elf64_Shdr> sections(header.e_shnum);
-  exe.seekg(static_cast<std::streamoff>(header.e_shoff));
-  if (!exe.read(reinterpret_cast<char*>(sections.data()),
-                static_cast<std::streamsize>(sections.size() * sizeof(Elf64_Shdr))))
-    return false;
-  const Elf64_Shdr& names = sections[header.e_shstrndx];
-  std::string table(names.sh_size, '\0');
-  exe.seekg(static_cast<std::streamoff>(names.sh_offset));
-  if (!exe.read(table.data(), static_cast<std::streamsize>(table.size()))) return false;
-  ElfW(Addr) bias = 0;
-  ::dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void* out) {
-        *static_cast<ElfW(Addr)*>(out) = info->dlpi_addr;  // the program comes first
-        return 1;
-      },
-      &bias);
-  for (const Elf64_Shdr& section : sections)
-    if (section.sh_name < table.size() && std::strcmp(table.c_str() + section.sh_name, "__sancov_cntrs") == 0) {
-      start = reinterpret_cast<std::uint8_t*>(bias + section.sh_addr);
-      size = section.sh_size;
-      return size > 0;
-    }
-  return false;
-}
-
-Coverage& TheCoverage() {
-  static Coverage c = [] {
-    Coverage c;
-    if (!CounterSection(c.counters, c.size)) return Coverage{};
-    void* page = ::mmap(nullptr, c.size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    c.shared = page == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(page);
-    return c;
-  }();
-  return c;
-}
-
-void ChildStart() {
-  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
-}
-
-void ChildEnd() {
-  const Coverage& c = TheCoverage();
-  if (c.shared) std::memcpy(c.shared, c.counters, c.size);
-}
-
-// The child's counters count what the parent had at the fork plus the child's own.
-void TakeChildCoverage() {
-  Coverage& c = TheCoverage();
-  if (!c.shared) return;
-  for (std::size_t i = 0; i < c.size; ++i) c.counters[i] = std::max(c.counters[i], c.shared[i]);
-  std::memset(c.shared, 0, c.size);
-}
 
 // The importer is chosen by the file's extension: binary glTF by its magic, JSON by its
 // opening brace, anything else as OBJ.
@@ -172,11 +93,7 @@ void CheckModel(const mesh_tool::Model& model) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool hooked = [] {
-    platform::SetIsolationHooks({ChildStart, ChildEnd});
-    return TheCoverage().size > 0;
-  }();
-  (void)hooked;
+  fuzz::WatchIsolatedChildren();
   fuzz::KeepWorkingDirectory keep;
   const std::string path = fuzz::WriteInput(NameFor(data, size), data, size);
   mesh_tool::ConvertOptions options;
@@ -185,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   std::vector<std::string> notes;
   const bool ok = mesh_tool::Convert(path, options, model, error, notes);
-  TakeChildCoverage();
+  fuzz::TakeChildCoverage();
   if (!ok) {
     Check(!error.empty() && model.parts.empty());
     return 0;
