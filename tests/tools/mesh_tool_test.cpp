@@ -226,8 +226,9 @@ TEST(MeshTool, MalformedFilesFailWithAReason) {
     std::filesystem::remove(root.Path() + "/m.txt");
     root.Write(c.file, c.text);
     const std::string model = root.Path() + "/" + c.file;
-    const std::string cmd = BuiltProgram("orvane-mesh") + " '" + model + "' '" + root.Path() + "/m.txt' > '" +
-                            root.Path() + "/out.txt' 2>&1";
+    // The usual 8 MB stack, which the deeply nested file overflows in the importer.
+    const std::string cmd = "ulimit -s 8192 2>/dev/null; " + BuiltProgram("orvane-mesh") + " '" + model + "' '" +
+                            root.Path() + "/m.txt' > '" + root.Path() + "/out.txt' 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << c.name;
     EXPECT_EQ(WEXITSTATUS(status), 1) << c.name;
