@@ -204,7 +204,7 @@ TEST(MeshTool, MalformedFilesFailWithAReason) {
     std::string text;
     const char* says;
   } cases[] = {
-      {"empty", "m.gltf", "", "No suitable reader found"},
+      {"empty", "m.gltf", "", "the file is empty"},
       {"truncated JSON", "m.gltf", box.substr(0, box.size() / 2), "No suitable reader found"},
       {"buffer view past its buffer", "m.gltf",
        Replaced(box, "\"byteOffset\":0,\"byteLength\":288", "\"byteOffset\":0,\"byteLength\":288000"),

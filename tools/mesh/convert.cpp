@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -341,6 +342,11 @@ Outcome ImportAndConvert(const std::string& path, const ConvertOptions& options)
 bool Convert(const std::string& path, const ConvertOptions& options, Model& out, std::string& error,
              std::vector<std::string>& notes) {
   out = Model{};
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec) {
+    error = "the file is empty";
+    return false;
+  }
   // The importer does not survive every malformed file (it can crash, abort, hang or
   // allocate without end), so it runs apart and only its result comes back.
   platform::IsolatedResult run = platform::RunIsolated(
