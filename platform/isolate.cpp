@@ -140,6 +140,7 @@ IsolatedResult RunIsolated(const std::function<void(std::string& reply)>& work, 
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(limits.seconds));
+  auto nextLook = Clock::now();
   enum class Stop { No, Time, Memory } stop = Stop::No;
   std::string data;
   char buf[65536];
@@ -153,7 +154,11 @@ IsolatedResult RunIsolated(const std::function<void(std::string& reply)>& work, 
       if (got <= 0) break;  // the child has closed its end: it is done
       data.append(buf, static_cast<std::size_t>(got));
     }
-    if (Clock::now() > deadline) {
+    // The limits are looked at every 20 ms, not after every read of a long reply.
+    const auto now = Clock::now();
+    if (now < nextLook) continue;
+    nextLook = now + std::chrono::milliseconds(20);
+    if (now > deadline) {
       stop = Stop::Time;
       break;
     }
