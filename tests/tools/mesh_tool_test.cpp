@@ -252,6 +252,18 @@ TEST(MeshTool, MalformedFilesFailWithAReason) {
     EXPECT_FALSE(mesh_tool::Convert(root.Path() + "/m.gltf", patient, model, error, notes));
     EXPECT_NE(error.find("pipe.bin"), std::string::npos) << error;
   }
+  // The importer's memory limit holds: with 1 MB even a good model is refused for it.
+  {
+    root.Write("m.gltf", box);
+    mesh_tool::ConvertOptions tight;
+    tight.limits.memoryMb = 1;
+    mesh_tool::Model model;
+    std::string error;
+    std::vector<std::string> notes;
+    EXPECT_FALSE(mesh_tool::Convert(root.Path() + "/m.gltf", tight, model, error, notes));
+    EXPECT_EQ(error.rfind("the importer failed on this file: it ", 0), 0u) << error;
+    EXPECT_NE(error.find("memory"), std::string::npos) << error;
+  }
   // A face the importer leaves out is not lost silently.
   wild = one;
   wild.meshes[0].indices[4] = 999;
