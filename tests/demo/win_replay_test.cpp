@@ -70,7 +70,9 @@ TEST(ShippedReplay, WinsTheLevelFromTheTitle) {
   for (const std::string& m : run.messages)
     if (seen.size() < story.size() && m == story[seen.size()]) seen.push_back(m);
   EXPECT_EQ(seen, story) << kRemake;
-  EXPECT_EQ(Count(run, "level command,3"), 0) << "the fighter was lost" << kRemake;
+  // One end only: the fighter is not lost, and the boss (hit by several shots in its last
+  // step) is destroyed once.
+  EXPECT_EQ(Count(run, "level command,"), 1) << kRemake;
   EXPECT_GE(Count(run, "power-up,"), 1) << kRemake;
   EXPECT_NE(s.root.Read("Global/Record.dat").find("HighScore=" + std::to_string(s.score) + ".000000"),
             std::string::npos)
