@@ -51,7 +51,8 @@ struct RootCopy {
 // The reports of the in-process run go to the pilot (and the verifying listener).
 autopilot::Pilot* g_pilot = nullptr;
 std::vector<std::string> g_heard;
-void Listen(report::Kind, std::string_view text) {
+void Listen(report::Kind kind, std::string_view text) {
+  if (kind == report::Kind::Box) std::fprintf(stderr, "orvane-autopilot: the game reports: %.*s\n", static_cast<int>(text.size()), text.data());
   g_heard.emplace_back(text);
   if (g_pilot) g_pilot->Heard(text);
 }
