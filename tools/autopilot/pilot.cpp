@@ -1,7 +1,6 @@
 #include "tools/autopilot/pilot.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -159,7 +158,8 @@ void Pilot::Decide(long step) {
   current_.keys = {};
   current_.joystick.axes[0] = current_.joystick.axes[1] = 32767;
   current_.joystick.buttons = current_.joystick.buttonCount = 0;
-  if (outcome_.levelStart >= 0 && outcome_.levelOver < 0) Fly(step - outcome_.levelStart);
+  // The fighter flies on after the victory, until the level gives the title back.
+  if (outcome_.levelStart >= 0 && titleAgain_ < 0) Fly(step - outcome_.levelStart);
 }
 
 void Pilot::Fly(long levelStep) {
