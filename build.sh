@@ -72,7 +72,11 @@ case "${1:-}" in
     (cd build/test && ctest --output-on-failure -j"$JOBS" --timeout 300)
     configure build/asan -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
     cmake --build build/asan -j"$JOBS"
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    # The leak checker's guesses at dynamic TLS blocks misread Debian 12's glibc and crash
+    # its tracer at exit; without them a pointer held only in such a block would be
+    # reported, never hidden.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     (cd build/asan && ctest --output-on-failure -j"$JOBS" --timeout 600)
     if fuzz_tree; then
