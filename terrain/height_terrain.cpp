@@ -212,6 +212,9 @@ void CHeightTerrain::Draw(gfx::Device& device, const CCamera& camera) const {
     for (int k = c.first; k <= c.last; ++k) {
       const float x = c.offset + float(k) * w;
       if (camera.SphereInFrustum({x, y, z}, block->radius) == kSphereOutside) continue;
+      // The sphere is generous; the mesh's own box drops the tiles it only grazes.
+      const Vector3 at{x, y, z};
+      if (!camera.BoxInFrustum(block->boundsMin + at, block->boundsMax + at)) continue;
       device.SetWorld(Matrix::Translation(x, y, z));
       block->Draw(device);
     }

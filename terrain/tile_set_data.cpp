@@ -1,5 +1,7 @@
 #include "terrain/tile_set_data.h"
 
+#include <algorithm>
+
 #include "platform/ascii.h"
 #include "shell/report.h"
 
@@ -24,6 +26,11 @@ void CTerrainTileSetData::BuildMesh(gfx::Device* device) {
   }
   if (!device) return;  // no device, nothing to draw with: the grid still answers heights
   device_ = device;
+  boundsMin = boundsMax = {mesh.vertices[0].x, mesh.vertices[0].y, mesh.vertices[0].z};
+  for (const gfx::VertexPNT& v : mesh.vertices) {
+    boundsMin = {std::min(boundsMin.x, v.x), std::min(boundsMin.y, v.y), std::min(boundsMin.z, v.z)};
+    boundsMax = {std::max(boundsMax.x, v.x), std::max(boundsMax.y, v.y), std::max(boundsMax.z, v.z)};
+  }
   vertexBuffer = device->CreateVertexBuffer(mesh.vertices.size() * sizeof(gfx::VertexPNT), false, mesh.vertices.data());
   if (!vertexBuffer) {
     report::ObjectMessage(kClassName, "Vertex buffer Fail to be Created");

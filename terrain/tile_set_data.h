@@ -40,6 +40,7 @@ class CTerrainTileSetData {
   CTexture texture;
   HeightGrid grid;
   float radius = 0;
+  Vector3 boundsMin, boundsMax;  // of the built mesh, around the tile's centre
   gfx::Buffer vertexBuffer, indexBuffer;
   int vertexCount = 0, triangleCount = 0;
 
