@@ -244,8 +244,10 @@ bool GlDevice::Present() {
   SDL_GL_GetDrawableSize(window_, &ww, &wh);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, back_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  // Our rows run top-down; the window's run bottom-up.
-  glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // Our rows run top-down; the window's run bottom-up. At the same size every pixel lands
+  // on one pixel, and the nearest texel is the filtered one.
+  const GLenum filter = ww == backWidth_ && wh == backHeight_ ? GL_NEAREST : GL_LINEAR;
+  glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, filter);
   SDL_ClearError();
   SDL_GL_SwapWindow(window_);
   bool ok = glGetError() == GL_NO_ERROR && SDL_GetError()[0] == 0;
