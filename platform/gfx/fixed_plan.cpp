@@ -6,14 +6,14 @@
 namespace gfx {
 
 float ConstantAlpha(const RenderState& rs, const Material& material, Layout layout, TextureAlpha texture) {
-  if (layout == Layout::PCT || layout == Layout::PC) return -1;  // per-vertex colours
-  // Lit: the material's diffuse alpha, clamped; unlit without colours: white.
-  const float diffuse = rs.lighting ? std::clamp(material.diffuse.a, 0.0f, 1.0f) : 1.0f;
+  // Per-vertex colours vary; else lit: the material's diffuse alpha, clamped; unlit: white.
+  const bool colours = layout == Layout::PCT || layout == Layout::PC;
+  const float diffuse = colours ? -1.0f : rs.lighting ? std::clamp(material.diffuse.a, 0.0f, 1.0f) : 1.0f;
   const float tex = texture == TextureAlpha::Varies ? -1.0f : 1.0f;
   switch (rs.alphaOp) {
     case StageOp::SelectTexture: return tex;
     case StageOp::SelectDiffuse: return diffuse;
-    case StageOp::Modulate: return tex < 0 ? -1.0f : diffuse;
+    case StageOp::Modulate: return tex < 0 || diffuse < 0 ? -1.0f : diffuse;
   }
   return -1;
 }
