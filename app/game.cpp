@@ -116,7 +116,7 @@ struct GameHooks final : LoopHooks {
 
   GamePasses passes;
   bool headless = false;
-  ReplayPlayer* player = nullptr;      // --replay: input comes from here, not the devices
+  InputSource* player = nullptr;       // --replay or a live source: input comes from here
   ReplayRecorder* recorder = nullptr;  // --record
   long steps = 0;  // steps run (each ends with one render)
 };
@@ -169,7 +169,7 @@ void ProvideScriptApi() {
   script_api::Provide(effects::ScriptApi());
 }
 
-int RunGame(const Options& o) {
+int RunGame(const Options& o, InputSource* live) {
   // A replay that cannot be played is refused before anything starts.
   ReplayPlayer player;
   if (!o.replay.empty()) {
@@ -180,6 +180,7 @@ int RunGame(const Options& o) {
     }
   }
   const bool replaying = !o.replay.empty();
+  InputSource* source = replaying ? &player : live;
   platform::SetDialogMode(o.noDialogs ? platform::DialogMode::Stderr : platform::DialogMode::Window);
   // The sound system comes up first, so sound works before the window exists; no device
   // (or a headless run) means silence.
@@ -203,8 +204,8 @@ int RunGame(const Options& o) {
   report::OpenLink();
   // 8. Input devices: keyboard, joystick, key filter table. Headless runs open no
   // device and send no joystick message, so they stay reproducible; a replay opens none
-  // and repeats how the joystick opened when it was recorded.
-  if (replaying) g_frame.input.CreateForReplay(player.Played().joystick, g_settings.deadzone);
+  // and repeats how the joystick opened when it was recorded (a live source says how).
+  if (source) g_frame.input.CreateForReplay(source->Joystick(), g_settings.deadzone);
   else g_frame.input.Create(!o.headless, g_settings.deadzone);
   // 9. Record file "$\global\Record.dat".
   script_host::LoadRecordFile();
@@ -223,9 +224,9 @@ int RunGame(const Options& o) {
   if (!o.record.empty()) recorder.Start(script::RandState(), g_frame.input.opened);
   GameHooks hooks;
   hooks.headless = o.headless;
-  hooks.player = replaying ? &player : nullptr;
+  hooks.player = source;
   hooks.recorder = o.record.empty() ? nullptr : &recorder;
-  if (replaying || !o.record.empty()) {
+  if (source || !o.record.empty()) {
     selection::Binding b = selection::Bound();
     b.cursor = [&hooks](int& x, int& y, bool& down) { return hooks.Cursor(x, y, down); };
     selection::Bind(b);

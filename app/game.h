@@ -5,8 +5,13 @@
 #include "app/options.h"
 #include "app/step_clock.h"
 
-// Runs the game on the current directory as its root; returns the exit code.
-int RunGame(const Options& o);
+class InputSource;
+
+// Runs the game on the current directory as its root; returns the exit code. With a
+// live source (a program playing the game in-process, tools/) the input comes from it
+// instead of the devices, as from a replay, and --record writes it down; the run's
+// random generator starts where it always does.
+int RunGame(const Options& o, InputSource* live = nullptr);
 
 // Hands every subsystem's script handler table over (before the API is registered).
 void ProvideScriptApi();

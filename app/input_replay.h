@@ -29,17 +29,33 @@ class ReplayRecorder {
   input::ReplayStep building_;
 };
 
-class ReplayPlayer {
+// Where a run's input comes from when not from the devices. The main loop asks for a
+// step's events before the step (possibly more than once: only the first answer has
+// them), then for its key and joystick state, then for cursor readings during it.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // How the joystick opened, as the run is to believe.
+  virtual input::JoystickOpen Joystick() const = 0;
+  // The events of a step, once; a later call for the same step gives none.
+  virtual std::vector<input::InputEvent> TakeEvents(long step) = 0;
+  // The step's state, or none (the devices' last state stays).
+  virtual const input::ReplayStep* Step(long step) const = 0;
+  // The step's next cursor reading; false when it has no more.
+  virtual bool NextCursor(long step, input::CursorSample& out) = 0;
+};
+
+// Plays a replay file back.
+class ReplayPlayer final : public InputSource {
  public:
   bool Load(const std::string& path, std::string& error);
   const input::Replay& Played() const { return replay_; }
   long StepCount() const { return static_cast<long>(replay_.steps.size()); }
-  // The events of a step, once; a later call for the same step gives none.
-  std::vector<input::InputEvent> TakeEvents(long step);
-  // The step's state, or none past the end.
-  const input::ReplayStep* Step(long step) const;
-  // The step's next cursor reading; false when it has no more.
-  bool NextCursor(long step, input::CursorSample& out);
+  input::JoystickOpen Joystick() const override { return replay_.joystick; }
+  std::vector<input::InputEvent> TakeEvents(long step) override;
+  // None past the end.
+  const input::ReplayStep* Step(long step) const override;
+  bool NextCursor(long step, input::CursorSample& out) override;
 
  private:
   input::Replay replay_;

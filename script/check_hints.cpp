@@ -98,7 +98,11 @@ std::vector<std::string> CallWarnings(std::string_view command, int declaredCoun
   bool open = d.args.find("...") != std::string::npos;
   int named = d.args.empty() ? 0 : 1 + static_cast<int>(std::count(d.args.begin(), d.args.end(), ','));
   int most = std::max(declaredCount, named);
-  if (declaredCount > 0 && (given < declaredCount || (!open && given > most))) {
+  // A colour written short (one number, -1 or -2, in place of red, green, blue, alpha)
+  // is a form of its own, not a call that falls back on earlier values.
+  constexpr std::string_view kColour = "red, green, blue, alpha";
+  bool shortColour = d.args.ends_with(kColour) && given == declaredCount - 3;
+  if (declaredCount > 0 && !shortColour && (given < declaredCount || (!open && given > most))) {
     int takes = given < declaredCount ? declaredCount : most;
     std::string w = "'" + std::string(command) + "' takes " + std::to_string(takes) + " argument" +
                     (takes == 1 ? "" : "s") + ", this call gives " + std::to_string(given);

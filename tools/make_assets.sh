@@ -1,7 +1,8 @@
 #!/bin/sh
 # Remakes every generated file of the demo game (game/): models, sprite sheets, the
-# terrain, screen images, sounds and music. The outputs are committed, so the game runs
-# without this; run it after changing a generator and commit what changed.
+# terrain, screen images, sounds and music, and the shipped replay of a won level. The
+# outputs are committed, so the game runs without this; run it after changing a
+# generator and commit what changed.
 set -e
 here=$(dirname "$0")
 python3 "$here/models/make_ship.py"
@@ -10,3 +11,11 @@ python3 "$here/effect_sheets/make_effect_sheets.py"
 python3 "$here/terrain_maps/make_terrain.py"
 python3 "$here/demo_assets/make_demo_assets.py"
 python3 "$here/tutorial/make_tutorial_assets.py"
+# The shipped replay of a won level plays the built game: remade when it is built.
+for bin in "$here/../build/test/bin" "$here/../build/release/bin"; do
+  if [ -x "$bin/orvane-autopilot" ]; then
+    "$bin/orvane-autopilot" --game "$here/../game"
+    exit 0
+  fi
+done
+echo "orvane-autopilot is not built: game/Replays/ left as it is" >&2

@@ -88,12 +88,15 @@ const CheckCase kCases[] = {
       "usual cause: a missing end"}},
     {"warnings only: the script still loads",
      "[OnStart]\nCamera.ChangePosition(1,0,50,-80)\nrecord.Stage := 2\nrecord.Lost := 1\n"
-     "StartThread(a,Missing)\nStartThread(b,OnStart)\nGUI.ControlChangeText(t,\"x\")\n", 0,
+     "StartThread(a,Missing)\nStartThread(b,OnStart)\nGUI.ControlChangeText(t,\"x\")\n"
+     "GUI.ControlSwitch(s,1,8,-1)\nSUI.ControlGroupSwitch(g,0,20,-2)\nGUI.ControlLayerChangeColor(s,1,8)\n", 0,
      {"Global/GameMain.script:2: warning: 'Camera.ChangePosition' takes 8 arguments, this call gives 4: the "
       "missing ones keep the values of the previous call",
       "Global/GameMain.script:4: warning: 'record.lost' is not in the record file: it becomes a local variable and "
       "is never saved",
-      "Global/GameMain.script:5: warning: no function 'Missing' in this script: the call will find nothing to run"}},
+      "Global/GameMain.script:5: warning: no function 'Missing' in this script: the call will find nothing to run",
+      "Global/GameMain.script:10: warning: 'GUI.ControlLayerChangeColor' takes 7 arguments, this call gives 3: the "
+      "missing ones keep the values of the previous call"}},
     {"layout that loads but not as it reads", "#taskvar score  // points\n[OnStart] // starts\nx := 1\n[Other]\n", 0,
      {"Global/GameMain.script:1: warning: the task variable's name is everything after \"#taskvar \", blanks and "
       "comments included: no statement can name 'score  // points'",
