@@ -180,6 +180,15 @@ bool CCamera::PointInFrustum(const Vector3& p) const {
   return true;
 }
 
+bool CCamera::BoxInFrustum(const Vector3& mn, const Vector3& mx) const {
+  for (const Plane& pl : planes) {
+    // The corner furthest along the plane's normal.
+    const Vector3 far{pl.a >= 0 ? mx.x : mn.x, pl.b >= 0 ? mx.y : mn.y, pl.c >= 0 ? mx.z : mn.z};
+    if (DotCoord(pl, far) < 0) return false;
+  }
+  return true;
+}
+
 SphereTest CCamera::SphereInFrustum(const Vector3& c, float radius) const {
   bool inside = true;
   for (const Plane& pl : planes) {

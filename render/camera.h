@@ -44,6 +44,8 @@ class CCamera {
   Vector3 MapScreenToPlaneY(float sx, float sy, float height) const;
   bool PointInFrustum(const Vector3& p) const;
   SphereTest SphereInFrustum(const Vector3& centre, float radius) const;
+  // False when the axis-aligned box lies wholly outside one of the planes.
+  bool BoxInFrustum(const Vector3& min, const Vector3& max) const;
 
   VectorInterpolator eye, lookAt;
   AngleInterpolator roll;

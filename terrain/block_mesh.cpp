@@ -1,5 +1,6 @@
 #include "terrain/block_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -99,4 +100,72 @@ MeshResult BuildBlockMesh(const HeightGrid& grid, const TileSetParams& params, B
   Normals(d, out.vertices);
   Indices(d, out.indices);
   return MeshResult::Built;
+}
+
+namespace {
+
+struct GridPoint {
+  int i, j;  // row (along z), column (along x)
+};
+
+// Twice the signed area in (column, row) coordinates; the full mesh's triangles are negative.
+long long Orientation(GridPoint p, GridPoint q, GridPoint r) {
+  return static_cast<long long>(q.j - p.j) * (r.i - p.i) - static_cast<long long>(q.i - p.i) * (r.j - p.j);
+}
+
+struct LevelBuilder {
+  const BlockMesh& mesh;
+  int d;
+  BlockLevel level;
+
+  void Add(GridPoint p, GridPoint q, GridPoint r) {
+    if (Orientation(p, q, r) > 0) std::swap(q, r);
+    for (GridPoint g : {p, q, r}) level.indices.push_back(static_cast<std::uint16_t>(g.i * (d + 1) + g.j));
+    Measure(p, q, r);
+  }
+  float Height(GridPoint g) const { return mesh.vertices[std::size_t(g.i) * (d + 1) + g.j].y; }
+  // The height difference at every full-mesh vertex the triangle covers.
+  void Measure(GridPoint p, GridPoint q, GridPoint r) {
+    const double area = double(Orientation(p, q, r));
+    if (area == 0) return;
+    for (int i = std::min({p.i, q.i, r.i}); i <= std::max({p.i, q.i, r.i}); ++i) {
+      for (int j = std::min({p.j, q.j, r.j}); j <= std::max({p.j, q.j, r.j}); ++j) {
+        const GridPoint g{i, j};
+        const double wp = Orientation(g, q, r) / area, wq = Orientation(p, g, r) / area,
+                     wr = Orientation(p, q, g) / area;
+        if (wp < -1e-9 || wq < -1e-9 || wr < -1e-9) continue;
+        const double h = wp * Height(p) + wq * Height(q) + wr * Height(r);
+        level.error = std::max(level.error, float(std::fabs(h - Height(g))));
+      }
+    }
+  }
+  // The strip between the full-resolution row `fine` and the coarse row `coarse`.
+  void EdgeStrip(int fine, int coarse, int s) {
+    for (int c = 0; c < d; c += s) {
+      const GridPoint t0{coarse, c}, t1{coarse, c + s};
+      for (int k = 0; k < s / 2; ++k) Add(t0, {fine, c + k}, {fine, c + k + 1});
+      Add(t0, {fine, c + s / 2}, t1);
+      for (int k = s / 2; k < s; ++k) Add(t1, {fine, c + k}, {fine, c + k + 1});
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<BlockLevel> BuildBlockLevels(const BlockMesh& mesh, int d) {
+  std::vector<BlockLevel> levels;
+  if (d <= 0 || mesh.vertices.size() != std::size_t(d + 1) * (d + 1)) return levels;
+  for (int l = 1, s = 2; l <= kMaxBlockLevels && d % s == 0 && d / s >= 2; ++l, s *= 2) {
+    LevelBuilder b{mesh, d, {}};
+    b.EdgeStrip(0, s, s);
+    for (int r = s; r < d - s; r += s)
+      for (int c = 0; c < d; c += s) {
+        const GridPoint a{r, c}, bb{r + s, c}, a1{r, c + s}, b1{r + s, c + s};
+        b.Add(a, bb, a1);
+        b.Add(a1, bb, b1);
+      }
+    b.EdgeStrip(d, d - s, s);
+    levels.push_back(std::move(b.level));
+  }
+  return levels;
 }

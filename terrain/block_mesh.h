@@ -32,6 +32,20 @@ struct BlockMesh {
 
 enum class MeshResult { Built, NoGrid, BadResolution, TooManyVertices };
 
+// A coarser mesh over the same vertices, for tiles far from the eye. Level l keeps every
+// 2^l-th row and column inside the tile but both of its z edges at full resolution, so
+// rows of tiles at different levels still meet vertex for vertex (tiles side by side in
+// one row always share a level).
+struct BlockLevel {
+  std::vector<std::uint16_t> indices;
+  float error = 0;  // the largest height difference to the full mesh at any of its vertices
+};
+constexpr int kMaxBlockLevels = 4;  // besides the full mesh
+
+// Levels 1, 2, ... for as long as 2^l divides D and leaves at least two coarse rows, at
+// most kMaxBlockLevels. The triangles keep the winding of the full mesh.
+std::vector<BlockLevel> BuildBlockLevels(const BlockMesh& mesh, int d);
+
 // Builds the mesh of grid (square, at least 2 x 2) under params. Row i runs along z,
 // column j along x; texture coordinates are (j / D, i / D).
 MeshResult BuildBlockMesh(const HeightGrid& grid, const TileSetParams& params, BlockMesh& out);

@@ -1,6 +1,8 @@
 #include "terrain/height_terrain.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "data/config_file.h"
@@ -195,6 +197,21 @@ SidewaysCopies CHeightTerrain::CopiesFor(float minX, float maxX) const {
   return c;
 }
 
+float CHeightTerrain::RowDepth(const CCamera& camera, const CTerrainTileSetData& block, const SidewaysCopies& c,
+                               float z) const {
+  // The nearest view depth of the row's box, all its copies side by side: one level for
+  // the whole row, so neighbours in it meet edge to edge.
+  const float w = W(), y = height.value;
+  const float xs[2] = {c.offset + float(c.first) * w + block.boundsMin.x, c.offset + float(c.last) * w + block.boundsMax.x};
+  const float ys[2] = {y + block.boundsMin.y, y + block.boundsMax.y};
+  const float zs[2] = {z + block.boundsMin.z, z + block.boundsMax.z};
+  float depth = std::numeric_limits<float>::max();
+  for (float px : xs)
+    for (float py : ys)
+      for (float pz : zs) depth = std::min(depth, TransformCoord({px, py, pz}, camera.view).z);
+  return depth;
+}
+
 void CHeightTerrain::Draw() {
   gfx::Device* device = RenderDevice();
   if (device && camera_) Draw(*device, *camera_);
@@ -205,15 +222,20 @@ void CHeightTerrain::Draw(gfx::Device& device, const CCamera& camera) const {
   const SidewaysCopies c = CopiesFor(camera.boxMin.x, camera.boxMax.x);
   const float w = W(), y = height.value;
   device.SetMaterial(material);
+  const float focal = camera.projection.m[1][1] * float(device.Height()) / 2;
   for (int i = 0; i < tiles.Size(); ++i) {
     const CTerrainTileSetData* block = BlockOf(tiles[i]);
     if (!block->Drawable()) continue;
     const float z = tiles[i].z;
+    const int level = levelPixels > 0 ? block->LevelFor(RowDepth(camera, *block, c, z), focal, levelPixels) : 0;
     for (int k = c.first; k <= c.last; ++k) {
       const float x = c.offset + float(k) * w;
       if (camera.SphereInFrustum({x, y, z}, block->radius) == kSphereOutside) continue;
+      // The sphere is generous; the mesh's own box drops the tiles it only grazes.
+      const Vector3 at{x, y, z};
+      if (!camera.BoxInFrustum(block->boundsMin + at, block->boundsMax + at)) continue;
       device.SetWorld(Matrix::Translation(x, y, z));
-      block->Draw(device);
+      block->Draw(device, level);
     }
   }
 }

@@ -76,11 +76,15 @@ class CHeightTerrain {
   DisabledLoops disabledLoops;
   ScalarInterpolator speed, height, offsetX;
   gfx::Material material;
+  // Far rows of tiles draw a coarser level of their mesh while its height error stays
+  // within this many pixels of the back buffer; 0 draws the full mesh everywhere.
+  float levelPixels = 1.0f;
 
  private:
   float W() const { return blocks.params.sizeX; }
   float L() const { return blocks.params.sizeZ; }
   void Message(std::string_view text) const;
+  float RowDepth(const CCamera& camera, const CTerrainTileSetData& block, const SidewaysCopies& c, float z) const;
   void Generate(const TerrainViewBox& box);
   void FillFront(const TerrainViewBox& box);
   void FillAndTrim(const TerrainViewBox& box);

@@ -1,5 +1,7 @@
 #include "terrain/tile_set_data.h"
 
+#include <algorithm>
+
 #include "platform/ascii.h"
 #include "shell/report.h"
 
@@ -24,15 +26,28 @@ void CTerrainTileSetData::BuildMesh(gfx::Device* device) {
   }
   if (!device) return;  // no device, nothing to draw with: the grid still answers heights
   device_ = device;
+  boundsMin = boundsMax = {mesh.vertices[0].x, mesh.vertices[0].y, mesh.vertices[0].z};
+  for (const gfx::VertexPNT& v : mesh.vertices) {
+    boundsMin = {std::min(boundsMin.x, v.x), std::min(boundsMin.y, v.y), std::min(boundsMin.z, v.z)};
+    boundsMax = {std::max(boundsMax.x, v.x), std::max(boundsMax.y, v.y), std::max(boundsMax.z, v.z)};
+  }
   vertexBuffer = device->CreateVertexBuffer(mesh.vertices.size() * sizeof(gfx::VertexPNT), false, mesh.vertices.data());
   if (!vertexBuffer) {
     report::ObjectMessage(kClassName, "Vertex buffer Fail to be Created");
     return;
   }
-  indexBuffer = device->CreateIndexBuffer(mesh.indices.size(), false, mesh.indices.data());
+  // Every level's indices in one buffer, the full mesh first.
+  std::vector<std::uint16_t> indices = mesh.indices;
+  levels.assign(1, {0, int(mesh.indices.size() / 3), 0.0f});
+  for (BlockLevel& l : BuildBlockLevels(mesh, params.Resolution())) {
+    levels.push_back({int(indices.size()), int(l.indices.size() / 3), l.error});
+    indices.insert(indices.end(), l.indices.begin(), l.indices.end());
+  }
+  indexBuffer = device->CreateIndexBuffer(indices.size(), false, indices.data());
   if (!indexBuffer) {
     device->DestroyBuffer(vertexBuffer);
     vertexBuffer = {};
+    levels.clear();
     report::ObjectMessage(kClassName, "Index Buffer failed to be Created");
     return;
   }
@@ -47,15 +62,25 @@ void CTerrainTileSetData::Release() {
   }
   vertexBuffer = indexBuffer = {};
   vertexCount = triangleCount = 0;
+  levels.clear();
   device_ = nullptr;
   texture.Release();
 }
 
-void CTerrainTileSetData::Draw(gfx::Device& device) const {
-  if (!Drawable()) return;
+void CTerrainTileSetData::Draw(gfx::Device& device, int level) const {
+  if (!Drawable() || levels.empty()) return;
+  const Level& l = levels[std::clamp(level, 0, int(levels.size()) - 1)];
   device.SetTexture(0, texture.texture);
-  device.DrawIndexed(gfx::Primitive::TriangleList, gfx::Layout::PNT, vertexBuffer, indexBuffer, vertexCount, 0,
-                     triangleCount);
+  device.DrawIndexed(gfx::Primitive::TriangleList, gfx::Layout::PNT, vertexBuffer, indexBuffer, vertexCount,
+                     l.firstIndex, l.triangles);
+}
+
+int CTerrainTileSetData::LevelFor(float depth, float focal, float maxPixels) const {
+  int chosen = 0;
+  if (!(depth > 0) || !(focal > 0)) return chosen;
+  for (int l = 1; l < int(levels.size()); ++l)
+    if (levels[l].error * focal / depth <= maxPixels) chosen = l;
+  return chosen;
 }
 
 CTerrainTileSetData* HeightBlockManager::Find(std::string_view name) const {

@@ -30,8 +30,12 @@ class CTerrainTileSetData {
   void BuildMesh(gfx::Device* device);
   void Release();
   bool Drawable() const { return texture.IsLoaded() && vertexBuffer && indexBuffer; }
-  // One indexed triangle list with the texture in stage 0 at the device's world matrix.
-  void Draw(gfx::Device& device) const;
+  // One indexed triangle list with the texture in stage 0 at the device's world matrix:
+  // the full mesh (level 0) or a coarser level, when built (levels beyond draw the coarsest).
+  void Draw(gfx::Device& device, int level = 0) const;
+  // The coarsest level whose height error, seen at view depth `depth` with `focal` pixels
+  // per unit of height at depth 1, stays within maxPixels; 0 for the full mesh.
+  int LevelFor(float depth, float focal, float maxPixels) const;
   // Grid height at (u, v), 0..1 over the tile; 0 with no grid.
   float HeightAt(float u, float v) const { return grid.Sample(u, v); }
 
@@ -40,8 +44,14 @@ class CTerrainTileSetData {
   CTexture texture;
   HeightGrid grid;
   float radius = 0;
+  Vector3 boundsMin, boundsMax;  // of the built mesh, around the tile's centre
   gfx::Buffer vertexBuffer, indexBuffer;
   int vertexCount = 0, triangleCount = 0;
+  struct Level {
+    int firstIndex = 0, triangles = 0;
+    float error = 0;
+  };
+  std::vector<Level> levels;  // [0] the full mesh, then coarser ones (same buffers)
 
  private:
   gfx::Device* device_ = nullptr;  // owner of the buffers

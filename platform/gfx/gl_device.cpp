@@ -125,7 +125,8 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &streamVb_);
     glDeleteBuffers(1, &streamIb_);
     glDeleteSamplers(kMaxStages, samplers_);
-    glDeleteProgram(fixedProgram_);
+    for (auto& [key, v] : variants_)
+      if (v.prog) glDeleteProgram(v.prog);
     glDeleteVertexArrays(1, &vao_);
     SDL_GL_DeleteContext(context_);
   }
@@ -167,22 +168,12 @@ bool GlDevice::Init(std::string& error, CreateFailure& why) {
   SDL_GL_SetSwapInterval(0);  // present immediately, no vertical sync
 
   why = CreateFailure::NoShaders;
-  fixedProgram_ = Link(glsl::kFixedVertex, glsl::kFixedPixel, error);
-  if (!fixedProgram_) return false;
-  why = CreateFailure::NoBackBuffer;
-  auto loc = [&](const char* n) { return glGetUniformLocation(fixedProgram_, n); };
-  u_ = {loc("u_worldView"), loc("u_proj"), loc("u_normalMat"), loc("u_flipY"), loc("u_fogUsesW"),
-        loc("u_lighting"), loc("u_normalize"), loc("u_hasColor"), loc("u_specularOn"),
-        loc("u_globalAmbient"), loc("u_matDiffuse"), loc("u_matAmbient"), loc("u_matSpecular"),
-        loc("u_matEmissive"), loc("u_matPower"), loc("u_lightCount"), loc("u_lightType"),
-        loc("u_lightPos"), loc("u_lightDir"), loc("u_lightDiffuse"), loc("u_lightSpecular"),
-        loc("u_lightAmbient"), loc("u_lightAtten"), loc("u_lightSpot"), loc("u_tex0"), loc("u_hasTex"),
-        loc("u_colorOp"), loc("u_alphaOp"), loc("u_alphaTest"), loc("u_alphaFunc"), loc("u_alphaRef"),
-        loc("u_fog"), loc("u_fogColor"), loc("u_fogStart"), loc("u_fogEnd"), -1};
+  FixedVariant& general = variants_[kFixedGeneral];
+  if (!BuildVariant(kFixedGeneral, general, error)) return false;
+  fixedProgram_ = general.prog;
   glUseProgram(fixedProgram_);
   usedProgram_ = fixedProgram_;
-  glUniform1i(u_.tex0, 0);
-  glUniform1f(u_.flipY, -1.0f);
+  why = CreateFailure::NoBackBuffer;
 
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -253,8 +244,10 @@ bool GlDevice::Present() {
   SDL_GL_GetDrawableSize(window_, &ww, &wh);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, back_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  // Our rows run top-down; the window's run bottom-up.
-  glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // Our rows run top-down; the window's run bottom-up. At the same size every pixel lands
+  // on one pixel, and the nearest texel is the filtered one.
+  const GLenum filter = ww == backWidth_ && wh == backHeight_ ? GL_NEAREST : GL_LINEAR;
+  glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, filter);
   SDL_ClearError();
   SDL_GL_SwapWindow(window_);
   bool ok = glGetError() == GL_NO_ERROR && SDL_GetError()[0] == 0;
@@ -318,13 +311,14 @@ bool GlDevice::UseProgram(Program p) {
   return r != nullptr;
 }
 
-void GlDevice::ApplyGlState() {
+void GlDevice::ApplyGlState(bool blend) {
   const RenderState& s = rs_;
-  if (dirty_ & kDirtyBlend) {
-    if (s.alphaBlend) glEnable(GL_BLEND);
+  if (blend != blendOn_) {
+    if (blend) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
-    glBlendFunc(ToGl(s.srcBlend), ToGl(s.destBlend));
+    blendOn_ = blend;
   }
+  if (dirty_ & kDirtyBlend) glBlendFunc(ToGl(s.srcBlend), ToGl(s.destBlend));
   if (dirty_ & kDirtyDepth) {
     if (s.depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
@@ -366,22 +360,66 @@ void GlDevice::ApplyGlState() {
   dirty_ &= ~(kDirtyBlend | kDirtyDepth | kDirtyCull | kDirtyStencil | kDirtySampler);
 }
 
-void GlDevice::ApplyFixedUniforms(Layout layout) {
-  bool hasColor = layout == Layout::PCT || layout == Layout::PC;
-  if (fixedLayoutSeen_ != static_cast<int>(hasColor)) {
-    fixedLayoutSeen_ = hasColor;
-    glUniform1i(u_.hasColor, hasColor);
+bool GlDevice::BuildVariant(uint32_t key, FixedVariant& v, std::string& error) {
+  // The switches go right after the "#version" line.
+  auto with = [&](const char* source) {
+    std::string text = source;
+    text.insert(text.find('\n') + 1, FixedDefines(key));
+    return text;
+  };
+  v.prog = Link(with(glsl::kFixedVertex), with(glsl::kFixedPixel), error);
+  if (!v.prog) return false;
+  auto loc = [&](const char* n) { return glGetUniformLocation(v.prog, n); };
+  v.u = {loc("u_worldView"), loc("u_proj"), loc("u_normalMat"), loc("u_flipY"), loc("u_fogUsesW"),
+         loc("u_lighting"), loc("u_normalize"), loc("u_hasColor"), loc("u_specularOn"),
+         loc("u_globalAmbient"), loc("u_matDiffuse"), loc("u_matAmbient"), loc("u_matSpecular"),
+         loc("u_matEmissive"), loc("u_matPower"), loc("u_lightCount"), loc("u_lightType"),
+         loc("u_lightPos"), loc("u_lightDir"), loc("u_lightDiffuse"), loc("u_lightSpecular"),
+         loc("u_lightAmbient"), loc("u_lightAtten"), loc("u_lightSpot"), loc("u_tex0"), loc("u_hasTex"),
+         loc("u_colorOp"), loc("u_alphaOp"), loc("u_alphaTest"), loc("u_alphaFunc"), loc("u_alphaRef"),
+         loc("u_fog"), loc("u_fogColor"), loc("u_fogStart"), loc("u_fogEnd")};
+  glUseProgram(v.prog);
+  glUniform1i(v.u.tex0, 0);
+  glUniform1f(v.u.flipY, -1.0f);
+  glUseProgram(usedProgram_);
+  return true;
+}
+
+FixedVariant& GlDevice::Variant(uint32_t key) {
+  auto [it, fresh] = variants_.try_emplace(key);
+  if (fresh) {
+    std::string error;
+    BuildVariant(key, it->second, error);
   }
-  if (dirty_ & kDirtyTransform) {
+  return it->second.prog ? it->second : variants_[kFixedGeneral];
+}
+
+void GlDevice::ApplyFixedUniforms(FixedVariant& v, Layout layout) {
+  // Dirty groups become new generations; a program uploads what it has not seen yet.
+  const uint32_t groups[4] = {kDirtyTransform, kDirtyLights, kDirtyMaterial, kDirtyFixed};
+  bool stale[4];
+  for (int g = 0; g < 4; ++g) {
+    if (dirty_ & groups[g]) ++generation_[g];
+    stale[g] = v.generation[g] != generation_[g];
+    v.generation[g] = generation_[g];
+  }
+  dirty_ &= ~(kDirtyTransform | kDirtyLights | kDirtyMaterial | kDirtyFixed);
+  const FixedUniforms& u = v.u;
+  bool hasColor = layout == Layout::PCT || layout == Layout::PC;
+  if (v.layoutSeen != static_cast<int>(hasColor)) {
+    v.layoutSeen = hasColor;
+    glUniform1i(u.hasColor, hasColor);
+  }
+  if (stale[0]) {
     Matrix wv = world_ * view_;
     Matrix inv;
     if (!Inverse(wv, inv)) inv = Matrix::Identity();
     Matrix nm = Transpose(inv);
-    glUniformMatrix4fv(u_.worldView, 1, GL_FALSE, &wv.m[0][0]);
-    glUniformMatrix4fv(u_.proj, 1, GL_FALSE, &proj_.m[0][0]);
-    glUniformMatrix4fv(u_.normalMat, 1, GL_FALSE, &nm.m[0][0]);
+    glUniformMatrix4fv(u.worldView, 1, GL_FALSE, &wv.m[0][0]);
+    glUniformMatrix4fv(u.proj, 1, GL_FALSE, &proj_.m[0][0]);
+    glUniformMatrix4fv(u.normalMat, 1, GL_FALSE, &nm.m[0][0]);
   }
-  if (dirty_ & kDirtyLights) {
+  if (stale[1]) {
     int n = 0;
     GLint type[kMaxLights];
     float pos[kMaxLights * 3], dir[kMaxLights * 3], dif[kMaxLights * 4], spe[kMaxLights * 4];
@@ -403,54 +441,65 @@ void GlDevice::ApplyFixedUniforms(Layout layout) {
       std::memcpy(spot + 3 * n, s, 12);
       ++n;
     }
-    glUniform1i(u_.lightCount, n);
+    glUniform1i(u.lightCount, n);
     if (n) {
-      glUniform1iv(u_.lightType, n, type);
-      glUniform3fv(u_.lightPos, n, pos);
-      glUniform3fv(u_.lightDir, n, dir);
-      glUniform4fv(u_.lightDiffuse, n, dif);
-      glUniform4fv(u_.lightSpecular, n, spe);
-      glUniform4fv(u_.lightAmbient, n, amb);
-      glUniform4fv(u_.lightAtten, n, att);
-      glUniform3fv(u_.lightSpot, n, spot);
+      glUniform1iv(u.lightType, n, type);
+      glUniform3fv(u.lightPos, n, pos);
+      glUniform3fv(u.lightDir, n, dir);
+      glUniform4fv(u.lightDiffuse, n, dif);
+      glUniform4fv(u.lightSpecular, n, spe);
+      glUniform4fv(u.lightAmbient, n, amb);
+      glUniform4fv(u.lightAtten, n, att);
+      glUniform3fv(u.lightSpot, n, spot);
     }
-    SetColor(u_.globalAmbient, rs_.ambient);
+    SetColor(u.globalAmbient, rs_.ambient);
   }
-  if (dirty_ & kDirtyMaterial) {
-    SetColor(u_.matDiffuse, material_.diffuse);
-    SetColor(u_.matAmbient, material_.ambient);
-    SetColor(u_.matSpecular, material_.specular);
-    SetColor(u_.matEmissive, material_.emissive);
-    glUniform1f(u_.matPower, material_.power);
+  if (stale[2]) {
+    SetColor(u.matDiffuse, material_.diffuse);
+    SetColor(u.matAmbient, material_.ambient);
+    SetColor(u.matSpecular, material_.specular);
+    SetColor(u.matEmissive, material_.emissive);
+    glUniform1f(u.matPower, material_.power);
   }
-  if (dirty_ & kDirtyFixed) {
+  if (stale[3]) {
     const RenderState& s = rs_;
-    glUniform1i(u_.fogUsesW, proj_.m[2][3] != 0);
-    glUniform1i(u_.lighting, s.lighting);
-    glUniform1i(u_.normalize, s.normalizeNormals);
-    glUniform1i(u_.specularOn, s.specular);
-    glUniform1i(u_.hasTex, FindTexture(stageTex_[0]) != nullptr);
-    glUniform1i(u_.colorOp, static_cast<int>(s.colorOp));
-    glUniform1i(u_.alphaOp, static_cast<int>(s.alphaOp));
-    glUniform1i(u_.alphaTest, s.alphaTest);
-    glUniform1i(u_.alphaFunc, static_cast<int>(s.alphaFunc));
-    glUniform1i(u_.alphaRef, s.alphaRef);
-    glUniform1i(u_.fog, s.fog);
+    glUniform1i(u.fogUsesW, proj_.m[2][3] != 0);
+    glUniform1i(u.lighting, s.lighting);
+    glUniform1i(u.normalize, s.normalizeNormals);
+    glUniform1i(u.specularOn, s.specular);
+    glUniform1i(u.hasTex, FindTexture(stageTex_[0]) != nullptr);
+    glUniform1i(u.colorOp, static_cast<int>(s.colorOp));
+    glUniform1i(u.alphaOp, static_cast<int>(s.alphaOp));
+    glUniform1i(u.alphaTest, s.alphaTest);
+    glUniform1i(u.alphaFunc, static_cast<int>(s.alphaFunc));
+    glUniform1i(u.alphaRef, s.alphaRef);
+    glUniform1i(u.fog, s.fog);
     Color4 fc = FromArgb(s.fogColor);
-    glUniform3f(u_.fogColor, fc.r, fc.g, fc.b);
-    glUniform1f(u_.fogStart, s.fogStart);
-    glUniform1f(u_.fogEnd, s.fogEnd);
+    glUniform3f(u.fogColor, fc.r, fc.g, fc.b);
+    glUniform1f(u.fogStart, s.fogStart);
+    glUniform1f(u.fogEnd, s.fogEnd);
   }
-  dirty_ &= ~(kDirtyTransform | kDirtyLights | kDirtyMaterial | kDirtyFixed);
 }
 
-void GlDevice::Prepare(Layout layout) {
-  ApplyGlState();
-  if (UseProgram(program_)) {  // user programs take their constants from the caller
-    UploadRegisters(*FindProgram(program_));
-    return;
+bool GlDevice::Prepare(Layout layout) {
+  if (ProgramRec* user = FindProgram(program_)) {  // user programs take their constants from the caller
+    ApplyGlState(rs_.alphaBlend);
+    UseProgram(program_);
+    UploadRegisters(*user);
+    return true;
   }
-  ApplyFixedUniforms(layout);
+  const TextureRec* tex = FindTexture(stageTex_[0]);
+  const TextureAlpha texAlpha = !tex ? TextureAlpha::None : tex->opaque ? TextureAlpha::Opaque : TextureAlpha::Varies;
+  const FixedDrawPlan plan = PlanFixedDraw(rs_, material_, lights_, lightOn_, layout, texAlpha);
+  if (!plan.draw) return false;
+  ApplyGlState(plan.blend);
+  FixedVariant& v = Variant(plan.key);
+  if (usedProgram_ != v.prog) {
+    glUseProgram(v.prog);
+    usedProgram_ = v.prog;
+  }
+  ApplyFixedUniforms(v, layout);
+  return true;
 }
 
 void GlDevice::DrawIndexed(Primitive p, Layout layout, Buffer vb, Buffer ib, int vertexCount, int firstIndex,
@@ -460,7 +509,7 @@ void GlDevice::DrawIndexed(Primitive p, Layout layout, Buffer vb, Buffer ib, int
   if (!v || !i || v->index || !i->index || primitiveCount <= 0 || vertexCount <= 0) return;
   int count = IndexCount(p, primitiveCount);
   if (firstIndex < 0 || static_cast<size_t>(firstIndex + count) * 2 > i->bytes) return;
-  Prepare(layout);
+  if (!Prepare(layout)) return CountDraw(0);
   BindVertices(v->buf, layout);
   BindIndices(i->buf);
   glDrawRangeElements(ToGl(p), 0, vertexCount - 1, count, GL_UNSIGNED_SHORT,
@@ -473,7 +522,7 @@ void GlDevice::Draw(Primitive p, Layout layout, Buffer vb, int firstVertex, int 
   if (!v || v->index || primitiveCount <= 0 || firstVertex < 0) return;
   int count = IndexCount(p, primitiveCount);
   if (static_cast<size_t>(firstVertex + count) * Stride(layout) > v->bytes) return;
-  Prepare(layout);
+  if (!Prepare(layout)) return CountDraw(0);
   BindVertices(v->buf, layout);
   glDrawArrays(ToGl(p), firstVertex, count);
   CountDraw(Triangles(p, primitiveCount));
@@ -482,6 +531,7 @@ void GlDevice::Draw(Primitive p, Layout layout, Buffer vb, int firstVertex, int 
 void GlDevice::DrawUser(Primitive p, Layout layout, const void* vertices, int vertexCount,
                         std::span<const uint16_t> indices) {
   if (!vertices || vertexCount <= 0) return;
+  if (!Prepare(layout)) return CountDraw(0);
   size_t stride = Stride(layout);
   size_t vbytes = vertexCount * stride, ibytes = indices.size() * 2;
   // Ring through the stream buffers; when full, start again on fresh storage.
@@ -499,7 +549,6 @@ void GlDevice::DrawUser(Primitive p, Layout layout, const void* vertices, int ve
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, streamIbSize_, nullptr, GL_STREAM_DRAW);
     ipos = 0;
   }
-  Prepare(layout);
   boundVb_ = ~0u;  // pointers are set again below with the stream buffer
   BindVertices(streamVb_, layout);
   glBufferSubData(GL_ARRAY_BUFFER, vpos, vbytes, vertices);

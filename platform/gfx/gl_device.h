@@ -4,9 +4,11 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gfx/device_base.h"
+#include "platform/gfx/fixed_plan.h"
 
 namespace gfx::gl {
 
@@ -47,6 +49,7 @@ struct Target {
 struct TextureRec {
   GLuint tex = 0;
   int w = 0, h = 0;
+  bool opaque = false;  // every texel's alpha is 255 (known only for uploaded pixels)
   Target target;  // render targets only
 };
 
@@ -72,7 +75,15 @@ struct FixedUniforms {
   GLint lightCount, lightType, lightPos, lightDir, lightDiffuse, lightSpecular, lightAmbient;
   GLint lightAtten, lightSpot;
   GLint tex0, hasTex, colorOp, alphaOp, alphaTest, alphaFunc, alphaRef, fog, fogColor, fogStart, fogEnd;
-  GLint specularOnPixel;
+};
+
+// One build of the fixed pipeline's program. Uniform values live in each program, so each
+// remembers the generation of every uniform group it last received.
+struct FixedVariant {
+  GLuint prog = 0;  // 0: the build failed, the general program stands in
+  FixedUniforms u{};
+  uint32_t generation[4] = {};  // transform, lights, material, the rest
+  int layoutSeen = -1;
 };
 
 class GlDevice final : public DeviceBase {
@@ -134,16 +145,21 @@ class GlDevice final : public DeviceBase {
   void UploadRegisters(ProgramRec& r);
   void BindVertices(GLuint buf, Layout layout);
   void BindIndices(GLuint buf);
-  void Prepare(Layout layout);  // state and uniforms before a draw
-  void ApplyFixedUniforms(Layout layout);
-  void ApplyGlState();
+  // State and uniforms before a draw; false when the draw would change no pixel.
+  bool Prepare(Layout layout);
+  FixedVariant& Variant(uint32_t key);  // built on first use
+  bool BuildVariant(uint32_t key, FixedVariant& v, std::string& error);
+  void ApplyFixedUniforms(FixedVariant& v, Layout layout);
+  void ApplyGlState(bool blend);
   void BindTargetFramebuffer();
 
   SDL_Window* window_;
   bool ownsWindow_;
   SDL_GLContext context_ = nullptr;
-  GLuint vao_ = 0, fixedProgram_ = 0, samplers_[kMaxStages] = {};
-  FixedUniforms u_{};
+  GLuint vao_ = 0, fixedProgram_ = 0, samplers_[kMaxStages] = {};  // fixedProgram_: the general build
+  std::unordered_map<uint32_t, FixedVariant> variants_;
+  uint32_t generation_[4] = {1, 1, 1, 1};
+  bool blendOn_ = false;  // GL_BLEND as last set
   GLuint backColor_ = 0;
   Target back_;
   GLuint streamVb_ = 0, streamIb_ = 0;
@@ -156,8 +172,6 @@ class GlDevice final : public DeviceBase {
   Program program_{};
   GLuint usedProgram_ = 0, boundVb_ = ~0u, boundIb_ = ~0u;
   Layout boundLayout_ = Layout::PT;
-  bool fixedColorLayout_ = false;
-  int fixedLayoutSeen_ = -1;
 };
 
 }  // namespace gfx::gl

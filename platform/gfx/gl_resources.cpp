@@ -5,6 +5,13 @@
 #include "platform/gfx/gl_shaders.h"
 
 namespace gfx::gl {
+namespace {
+bool AllOpaque(std::span<const uint8_t> rgba) {
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] != 255) return false;
+  return true;
+}
+}  // namespace
 
 Texture GlDevice::CreateTexture(int w, int h, std::span<const uint8_t> rgba) {
   if (w <= 0 || h <= 0) return {};
@@ -24,6 +31,7 @@ Texture GlDevice::CreateTexture(int w, int h, std::span<const uint8_t> rgba) {
     return {};
   }
   stageTex_[0] = {};  // the bind above replaced whatever stage 0 had
+  rec.opaque = !rgba.empty() && AllOpaque(rgba.first(static_cast<size_t>(w) * h * 4));
   textures_.push_back(std::move(rec));
   return {static_cast<uint32_t>(textures_.size())};
 }
@@ -37,6 +45,7 @@ void GlDevice::UpdateTexture(Texture t, int x, int y, int w, int h, std::span<co
   stageTex_[0] = {};
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (r->opaque) r->opaque = AllOpaque(rgba.first(static_cast<size_t>(w) * h * 4));
 }
 
 Texture GlDevice::CreateRenderTarget(int w, int h) {

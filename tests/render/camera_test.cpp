@@ -69,26 +69,40 @@ TEST(Camera, ScreenToPlaneThroughCommand) {
   EXPECT_NEAR(result[1], 240, 1e-3);
 }
 
-TEST(Camera, FrustumPointAndSphereTests) {
+TEST(Camera, FrustumPointSphereAndBoxTests) {
   CCamera c = Built();
+  // The box is the cube around p with half-size radius.
   struct Case {
     const char* name;
     Vector3 p;
     float radius;
     bool pointIn;
     SphereTest sphere;
+    bool boxIn;
   } cases[] = {
-      {"centre", {0, 0, 0}, 1, true, kSphereInside},
-      {"behind", {0, 200, -160}, 1, false, kSphereOutside},
-      {"beyond far", {0, -3200, 4000}, 1, false, kSphereOutside},
-      {"far left", {-1000, 0, 0}, 10, false, kSphereOutside},
-      {"straddles left edge", {-1000, 0, 0}, 2000, false, kSphereTouching},
-      {"inside, big", {0, 0, 0}, 500, true, kSphereTouching},
+      {"centre", {0, 0, 0}, 1, true, kSphereInside, true},
+      {"behind", {0, 200, -160}, 1, false, kSphereOutside, false},
+      {"beyond far", {0, -3200, 4000}, 1, false, kSphereOutside, false},
+      {"far left", {-1000, 0, 0}, 10, false, kSphereOutside, false},
+      {"straddles left edge", {-1000, 0, 0}, 2000, false, kSphereTouching, true},
+      {"inside, big", {0, 0, 0}, 500, true, kSphereTouching, true},
   };
   for (const auto& k : cases) {
     EXPECT_EQ(c.PointInFrustum(k.p), k.pointIn) << k.name;
     EXPECT_EQ(c.SphereInFrustum(k.p, k.radius), k.sphere) << k.name;
+    const Vector3 half{k.radius, k.radius, k.radius};
+    EXPECT_EQ(c.BoxInFrustum(k.p - half, k.p + half), k.boxIn) << k.name;
   }
+  // A cube just outside the left plane: the sphere through its corners' full diagonal
+  // (the terrain's generous bound) still touches the frustum, the box does not.
+  const Plane& left = c.planes[kPlaneLeft];
+  const Vector3 n{left.a, left.b, left.c}, inside{0, 0, 0};
+  const float h = 20, spread = std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z);
+  const Vector3 centre = inside - n * (DotCoord(left, inside) + 1.5f * h * spread);
+  const Vector3 half{h, h, h};
+  EXPECT_NE(c.SphereInFrustum(centre, 2 * h * std::sqrt(3.0f)), kSphereOutside);
+  EXPECT_FALSE(c.BoxInFrustum(centre - half, centre + half));
+  EXPECT_TRUE(c.BoxInFrustum(centre - half + n * (2 * h * spread), centre + half + n * (2 * h * spread)));
 }
 
 TEST(Camera, UpAndRightVectors) {

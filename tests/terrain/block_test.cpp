@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "terrain/block_mesh.h"
 #include "terrain/height_grid.h"
+#include "terrain/tile_set_data.h"
 #include "terrain_files.h"
 
 namespace {
@@ -173,3 +175,76 @@ TEST(BlockMesh, RefusesWhatCannotBeBuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A (d + 1)-wide grid of heights h(column, row) and its full mesh with quads of 1 x 1.
+BlockMesh GridMesh(int d, float (*h)(int, int)) {
+  HeightGrid g;
+  g.width = g.height = d + 1;
+  for (int row = 0; row <= d; ++row)
+    for (int column = 0; column <= d; ++column) g.values.push_back(h(column, row));
+  BlockMesh m;
+  EXPECT_EQ(BuildBlockMesh(g, {float(d), 1, float(d), 1, d}, m), MeshResult::Built);
+  return m;
+}
+
+}  // namespace
+
+TEST(BlockLevels, CoverTheTileWithTheFullWindingAndKeepBothEdgeRowsWhole) {
+  const int d = 8, n = d + 1;
+  const BlockMesh m = GridMesh(d, [](int c, int r) { return float((c * 7 + r * 3) % 5) / 4; });
+  const std::vector<BlockLevel> levels = BuildBlockLevels(m, d);
+  ASSERT_EQ(levels.size(), 2u);  // steps 2 and 4; a step of 8 would leave one coarse row
+  for (std::size_t l = 0; l < levels.size(); ++l) {
+    const std::vector<std::uint16_t>& ix = levels[l].indices;
+    ASSERT_EQ(ix.size() % 3, 0u);
+    EXPECT_LT(ix.size(), m.indices.size()) << l;
+    long long doubledArea = 0;
+    std::vector<bool> used(m.vertices.size());
+    for (std::size_t t = 0; t < ix.size(); t += 3) {
+      const int i0 = ix[t] / n, j0 = ix[t] % n, i1 = ix[t + 1] / n, j1 = ix[t + 1] % n, i2 = ix[t + 2] / n,
+                j2 = ix[t + 2] % n;
+      const long long o = (j1 - j0) * (i2 - i0) - (i1 - i0) * (j2 - j0);
+      EXPECT_LT(o, 0) << "level " << l << " triangle " << t / 3;  // as (a, b, a + 1) of the full mesh
+      doubledArea -= o;
+      for (int k = 0; k < 3; ++k) used[ix[t + k]] = true;
+    }
+    EXPECT_EQ(doubledArea, 2LL * d * d) << l;  // no gap, no overlap
+    for (int j = 0; j <= d; ++j) {
+      EXPECT_TRUE(used[j]) << "level " << l << ", first row, column " << j;
+      EXPECT_TRUE(used[d * n + j]) << "level " << l << ", last row, column " << j;
+    }
+  }
+}
+
+TEST(BlockLevels, ErrorIsTheLargestHeightLeftOut) {
+  struct Case {
+    const char* name;
+    float (*h)(int, int);
+    float error[2];
+  };
+  const Case cases[] = {
+      {"flat", [](int, int) { return 0.5f; }, {0, 0}},
+      {"sloped plane", [](int c, int r) { return float(c + 2 * r) / 24; }, {0, 0}},
+      {"bump on an odd point", [](int c, int r) { return c == 3 && r == 3 ? 1.0f : 0.0f; }, {1, 1}},
+      // Kept by the first level, which spreads it half-way to the points it leaves out.
+      {"bump on a point of the first level", [](int c, int r) { return c == 4 && r == 2 ? 1.0f : 0.0f; }, {0.5f, 1}},
+  };
+  for (const Case& k : cases) {
+    const std::vector<BlockLevel> levels = BuildBlockLevels(GridMesh(8, k.h), 8);
+    ASSERT_EQ(levels.size(), 2u) << k.name;
+    for (int l = 0; l < 2; ++l) EXPECT_NEAR(levels[l].error, k.error[l], 1e-5f) << k.name << " level " << l + 1;
+  }
+}
+
+TEST(BlockLevels, TheCoarsestLevelWithinThePixelBoundIsDrawn) {
+  CTerrainTileSetData block;
+  block.levels = {{0, 8, 0.0f}, {8, 4, 1.0f}, {12, 2, 4.0f}};
+  struct Case {
+    float depth;
+    int level;
+  } cases[] = {{50, 0}, {100, 1}, {399, 1}, {400, 2}, {1e6f, 2}, {0, 0}, {-10, 0}};
+  for (const Case& c : cases) EXPECT_EQ(block.LevelFor(c.depth, 100, 1), c.level) << c.depth;
+  EXPECT_EQ(block.LevelFor(1e6f, 0, 1), 0);  // no projection
+}
