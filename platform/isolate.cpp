@@ -170,14 +170,18 @@ IsolatedResult RunIsolated(const std::function<void(std::string& reply)>& work, 
   if (stop != Stop::No) ::kill(pid, SIGKILL);
   ::close(fds[0]);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  // The watch above samples; the peak the kernel kept decides a child that ended
+  // between two looks.
+  const auto peakMb = static_cast<std::size_t>(usage.ru_maxrss) >> 10;
 
   result.end = IsolatedEnd::Crashed;
   if (stop == Stop::Time) {
     result.end = IsolatedEnd::TimedOut;
     result.why = "it took longer than " + Number(limits.seconds) + " s";
-  } else if (stop == Stop::Memory) {
+  } else if (stop == Stop::Memory || peakMb > limits.memoryMb) {
     result.end = IsolatedEnd::OutOfMemory;
     result.why = "it used more than " + std::to_string(limits.memoryMb) + " MB of memory";
   } else if (WIFSIGNALED(status)) {

@@ -243,27 +243,25 @@ TEST(MeshTool, MalformedFilesFailWithAReason) {
   const std::size_t uri = piped.find("\"uri\":\"") + 7;
   piped.replace(uri, piped.find('"', uri) - uri, "pipe.bin");
   root.Write("m.gltf", piped);
+  // The reason m.gltf is refused for under these options.
+  auto refusal = [&](const mesh_tool::ConvertOptions& options) {
+    mesh_tool::Model model;
+    std::string error;
+    std::vector<std::string> notes;
+    EXPECT_FALSE(mesh_tool::Convert(root.Path() + "/m.gltf", options, model, error, notes));
+    return error;
+  };
   mesh_tool::ConvertOptions patient;
   patient.limits.seconds = 20;
-  {
-    mesh_tool::Model model;
-    std::string error;
-    std::vector<std::string> notes;
-    EXPECT_FALSE(mesh_tool::Convert(root.Path() + "/m.gltf", patient, model, error, notes));
-    EXPECT_NE(error.find("pipe.bin"), std::string::npos) << error;
-  }
+  std::string refused = refusal(patient);
+  EXPECT_NE(refused.find("pipe.bin"), std::string::npos) << refused;
   // The importer's memory limit holds: with 1 MB even a good model is refused for it.
-  {
-    root.Write("m.gltf", box);
-    mesh_tool::ConvertOptions tight;
-    tight.limits.memoryMb = 1;
-    mesh_tool::Model model;
-    std::string error;
-    std::vector<std::string> notes;
-    EXPECT_FALSE(mesh_tool::Convert(root.Path() + "/m.gltf", tight, model, error, notes));
-    EXPECT_EQ(error.rfind("the importer failed on this file: it ", 0), 0u) << error;
-    EXPECT_NE(error.find("memory"), std::string::npos) << error;
-  }
+  root.Write("m.gltf", box);
+  mesh_tool::ConvertOptions tight;
+  tight.limits.memoryMb = 1;
+  refused = refusal(tight);
+  EXPECT_EQ(refused.rfind("the importer failed on this file: it ", 0), 0u) << refused;
+  EXPECT_NE(refused.find("memory"), std::string::npos) << refused;
   // A face the importer leaves out is not lost silently.
   wild = one;
   wild.meshes[0].indices[4] = 999;
