@@ -1,11 +1,13 @@
 #include "app/data_check.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
-#include <map>
 #include <set>
 
 #include "app/bind.h"
+#include "app/data_keys.h"
+#include "app/data_lines.h"
 #include "app/frame.h"
 #include "app/game.h"
 #include "app/scene.h"
@@ -15,6 +17,7 @@
 #include "platform/ascii.h"
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "script/check_hints.h"
 #include "script/command.h"
 #include "script/host.h"
 #include "shell/paths.h"
@@ -33,10 +36,12 @@ constexpr const char* kLoadCommands[] = {
     "Scene.LoadWeaponsFromDir",     "Terrain.LoadFromFile",       "GAnim2D.LoadFromDir",
 };
 
-// Words of the engine's own message texts, never names in a data file.
-const std::set<std::string> kMessageWords = {
-    "error", "load", "cant", "can't", "find", "data", "file", "mesh", "animfile", "warning", "not", "found",
-    "no",    "the",  "of",   "is",    "in",   "a",    "tex",  "open", "shader",   "obj3d",   "failed", "type", "at"};
+// Warnings of the game that mean a file is broken: errors to the check.
+constexpr std::array<std::string_view, 4> kBrokenFileWarnings = {
+    "warning:cant open tex file :", "warning:cant decode tex file :", "warning:Font Create Fail",
+    ":\xD7\xD6\xCC\xE5\xCE\xC4\xBC\xFE\xCE\xDE\xB7\xA8\xB6\xC1\xC8\xA1",  // ":字体文件无法读取" (font file unreadable)
+};
+constexpr std::string_view kUndecodedTexture = "warning:cant decode tex file :";
 
 std::string Trimmed(std::string_view s) {
   std::size_t b = s.find_first_not_of(" \t\r");
@@ -66,79 +71,44 @@ std::vector<std::string> SplitArgs(std::string_view text) {
   return args;
 }
 
+// The key a loader asked for last: the line the messages that follow most likely speak of.
+struct Ask {
+  std::string file;
+  int section = -1;  // -1: none yet in this load
+  int line = 0;
+};
+
 struct Message {
   report::Kind kind;
-  std::string text;
+  std::string text;   // GBK, as the game sends it
+  Ask ask;            // the last ask before it
+  std::vector<int> lines;  // the lines (found ones) asked before it in that section, latest first
+  std::string cwd;    // the folder current when it came (files it names are relative to it)
+  std::string file;   // the check's own findings: the file (full path) and line they are at
+  int line = 0;
 };
-std::vector<Message> g_messages;
-std::vector<std::string> g_opened;  // engine paths the current load read
-std::vector<std::pair<std::string, std::string>> g_sounds;  // folder, name of samples that did not load
 
-void Collect(report::Kind kind, std::string_view text) { g_messages.push_back({kind, std::string(text)}); }
+// Where the loads' reports go while the check runs them.
+class Checker;
+Checker* g_checker = nullptr;
+void Collect(report::Kind kind, std::string_view text);
 
-std::vector<std::string> Tokens(const std::string& text) {
-  std::vector<std::string> out;
-  std::string cur;
-  auto flush = [&] {
-    if (cur.size() >= 2 && !kMessageWords.count(ascii::Lower(cur))) out.push_back(cur);
-    cur.clear();
-  };
-  for (char c : text) {
-    if (c == ':' || c == ',' || c == ' ' || c == '\t' || c == '=' || c == '"' || c == '(' || c == ')') flush();
-    else cur += c;
-  }
-  flush();
-  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-  return out;
-}
-
-bool NamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); }
-
-// The first line (from 1) holding token as a whole name outside a comment, or 0; in
-// keys (the text before "=") or else in section names and values.
-int LineOf(const std::vector<std::string>& lines, const std::string& token, bool inKeys) {
-  const std::string want = ascii::Lower(token);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string line = ascii::Lower(lines[i]);
-    if (std::size_t c = line.find("//"); c != std::string::npos) line.resize(c);
-    const std::size_t eq = line.find('=');
-    if (inKeys) line.resize(eq == std::string::npos ? 0 : eq);
-    else if (eq != std::string::npos) line.replace(0, eq + 1, eq + 1, ' ');
-    for (std::size_t at = line.find(want); at != std::string::npos; at = line.find(want, at + 1)) {
-      const bool before = at == 0 || !NamePart(line[at - 1]);
-      const bool after = at + want.size() >= line.size() || !NamePart(line[at + want.size()]);
-      if (before && after) return static_cast<int>(i + 1);
-    }
-  }
-  return 0;
-}
-
-// The first line (from 1) with a section name or a value of three or more characters
-// that the lower-cased message holds, or 0.
-int LineHeldBy(const std::vector<std::string>& lines, const std::string& message) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string line = ascii::Lower(lines[i]);
-    if (std::size_t c = line.find("//"); c != std::string::npos) line.resize(c);
-    std::string piece;
-    for (std::size_t at = 0; at <= line.size(); ++at) {
-      const char c = at < line.size() ? line[at] : ',';
-      if (c == '=' || c == ',' || c == ';' || c == '[' || c == ']') {
-        piece = Trimmed(piece);
-        const bool number = !piece.empty() && piece.find_first_not_of("0123456789.-+ ") == std::string::npos;
-        if (piece.size() >= 3 && !number && c != '=' && message.find(piece) != std::string::npos)
-          return static_cast<int>(i + 1);
-        piece.clear();
-      } else {
-        piece += c;
-      }
-    }
-  }
-  return 0;
-}
-
-class Checker {
+class Checker final : public ConfigFile::Watcher {
  public:
   explicit Checker(fs::path root) : root_(std::move(root)) {}
+
+  // The game's start-up reads (the font list), as the renderer is made.
+  void StartUp() {
+    Begin("start-up");
+    CreateRenderer(true);
+    End(DataLoad{});
+  }
+
+  // A scene script's loads start from the state Frame.StopScene leaves.
+  void NewScene() {
+    g_scene.Stop();
+    done_.clear();
+  }
 
   void Run(const DataLoad& load) {
     TScriptCommand* command = script::FindCommand(load.command);
@@ -152,110 +122,179 @@ class Checker {
       slots[i].kind = TScriptArg::kText;
       slots[i].text = load.args[i];
     }
-    g_messages.clear();
-    g_opened.clear();
+    Begin(load.command);
     platform::SetCurrentDirectory(paths::Resolve("$"));
     audio::SoundList* sounds = SoundListOf(load.command);
     const int known = sounds ? sounds->Count() : 0;
-    report::Sink before = report::SetSink(&Collect);
     command->handler(slots.data(), count);
-    report::SetSink(before);
     // Sound folders load without a word: the check says what the game would not play.
     if (sounds && count > 0) {
       const std::string folder = paths::Resolve(load.args[0]);
-      if (!platform::SetCurrentDirectory(folder)) g_messages.push_back({report::Kind::Box, "no sound folder " + load.args[0]});
+      if (!platform::SetCurrentDirectory(folder)) messages_.push_back({report::Kind::Box, "no sound folder " + load.args[0], {}, {}, {}, {}, 0});
       for (int i = known; i < sounds->Count(); ++i)
-        if (!sounds->entries[i]->sample.Loaded())
-          g_sounds.push_back({folder, sounds->entries[i]->name});
+        if (!sounds->entries[i]->sample.Loaded()) messages_.push_back(SoundMessage(folder, sounds->entries[i]->name));
     }
-    for (const Message& m : g_messages) Print(load, m);
-    for (const auto& [folder, name] : g_sounds) PrintSound(load, folder, name);
-    g_sounds.clear();
+    End(load);
+  }
+
+  // Keys no loader reads, once every load has run.
+  void Finish() {
+    for (const KeyLedger::Finding& f : keys_.Unknown(files_))
+      Emit(Place(f.file, f.line), true, platform::GbkToUtf8(f.text), {});
+  }
+
+  // ConfigFile::Watcher
+  void Opened(std::string_view fullPath) override {
+    opened_.emplace_back(fullPath);
+    if (!platform::FileExists(fullPath)) missing_.emplace(fullPath);
+  }
+  void Asked(std::string_view fullPath, int section, std::string_view key, int line) override {
+    if (fullPath != last_.file || section != last_.section) sectionLines_.clear();
+    last_ = {std::string(fullPath), section, line};
+    if (line > 0) sectionLines_.insert(sectionLines_.begin(), line);
+    keys_.Asked(kind_, last_.file, section, key);
+  }
+  void TookSection(std::string_view fullPath, int section) override { keys_.Took(std::string(fullPath), section); }
+  void Noted(std::string_view fullPath, int line, std::string_view text) override {
+    messages_.push_back({report::Kind::Box, std::string(text), last_, {}, {}, std::string(fullPath), line});
+  }
+
+  void Collect(report::Kind kind, std::string_view text) {
+    messages_.push_back({kind, std::string(text), last_, sectionLines_, platform::CurrentDirectory(), {}, 0});
   }
 
   int errors = 0, warnings = 0;
 
  private:
+  void Begin(const std::string& kind) {
+    kind_ = kind;
+    messages_.clear();
+    opened_.clear();
+    last_ = {};
+    sectionLines_.clear();
+    previousSink_ = report::SetSink(&::Collect);
+  }
+  void End(const DataLoad& load) {
+    report::SetSink(previousSink_);
+    for (const Message& m : messages_) Print(load, m);
+  }
+
   static audio::SoundList* SoundListOf(const std::string& command) {
     if (command == "Frame.LoadGlobalSoundFromDir") return &g_sound.global;
     if (command == "Scene.LoadSoundFromDir") return &g_sound.scene;
     return nullptr;
   }
   // A sample that did not load: the file, found again by its name in the folder.
-  void PrintSound(const DataLoad& load, const std::string& folder, const std::string& name) {
+  static Message SoundMessage(const std::string& folder, const std::string& name) {
     std::string file = name + ".wav";
     platform::SetCurrentDirectory(folder);
     for (const std::string& f : paths::Scan("*.wav"))
       if (ascii::EqualNoCase(f.substr(0, f.find('.')), name)) file = f;
-    const std::string where = Name(platform::NativePath(folder + "/" + file));
-    Emit(where + ": error: not a sound the game can play (a PCM or ADPCM .wav) -- loaded by " + Name(load.script) +
-             ":" + std::to_string(load.line) + " " + Call(load),
-         false);
+    return {report::Kind::Box, "not a sound the game can play (a PCM or ADPCM .wav)", {}, {}, {}, folder + "/" + file, 0};
   }
+
   static std::string Call(const DataLoad& load) {
     std::string call = load.command + "(";
     for (std::size_t i = 0; i < load.args.size(); ++i) call += (i ? "," : "") + load.args[i];
     return call + ")";
-  }
-  void Emit(const std::string& line, bool warning) {
-    if (!printed_.insert(line).second) return;
-    std::printf("%s\n", line.c_str());
-    ++(warning ? warnings : errors);
   }
   std::string Name(const fs::path& p) const {
     std::error_code ec;
     fs::path rel = fs::relative(p, root_, ec);
     return (ec || rel.empty() || rel.native().starts_with("..") ? p : rel).generic_string();
   }
-  const std::vector<std::string>& Lines(const std::string& enginePath) {
-    auto [it, added] = files_.try_emplace(enginePath);
-    if (added) {
-      std::string text;
-      platform::ReadWholeFile(enginePath, text);
-      std::size_t start = 0;
-      while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        it->second.push_back(text.substr(start, end - start));
-        start = end + 1;
-      }
-    }
-    return it->second;
+  std::string Place(const std::string& enginePath, int line) const {
+    return Name(platform::NativePath(enginePath)) + (line > 0 ? ":" + std::to_string(line) : std::string());
   }
-  // The data line a message names, latest file first; empty when none does: a section
-  // name or value that is a word of the message; else one the message holds (some
-  // messages run a name into their text); else a key that is a word of the message.
-  std::string Where(const std::string& text) {
-    const std::vector<std::string> tokens = Tokens(text);
-    const std::string lower = ascii::Lower(text);
-    for (int pass = 0; pass < 3; ++pass)
-      for (auto file = g_opened.rbegin(); file != g_opened.rend(); ++file) {
-        const std::vector<std::string>& lines = Lines(*file);
-        int line = 0;
-        if (pass == 1) line = LineHeldBy(lines, lower);
-        else
-          for (std::size_t t = 0; t < tokens.size() && !line; ++t) line = LineOf(lines, tokens[t], pass == 2);
-        if (line) return Name(platform::NativePath(*file)) + ":" + std::to_string(line);
+
+  // A file a message names at its end (shaders: "compiler output:path"), with the line
+  // the compiler gives (": :12:"), when the file exists.
+  std::string NamedFile(const std::string& text) const {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos) return {};
+    std::string path = text.substr(colon + 1);
+    for (std::size_t c = colon; !platform::FileExists(path);) {  // a drive letter holds a ':'
+      c = c == 0 ? std::string::npos : text.rfind(':', c - 1);
+      if (c == std::string::npos || colon - c > 3) return {};
+      path = text.substr(c + 1);
+    }
+    if (path.empty() || (path.front() != '/' && path.find(':') == std::string::npos)) return {};
+    int line = 0;
+    if (std::size_t at = text.find(": :"); at != std::string::npos) line = std::atoi(text.c_str() + at + 3);
+    return Place(path, line);
+  }
+
+  // The data file and line a message speaks of; empty when no data file is to blame
+  // (then the script line of the load is).
+  std::string Where(const Message& m) {
+    if (!m.file.empty()) return Place(m.file, m.line);
+    if (m.text.rfind(kUndecodedTexture, 0) == 0) {
+      const std::string name = m.text.substr(kUndecodedTexture.size());
+      return Place(name.front() == '/' ? name : m.cwd + "/" + name, 0);
+    }
+    if (std::string file = NamedFile(m.text); !file.empty()) return file;
+    const Ask& a = m.ask;
+    if (a.section >= 0 && !missing_.count(a.file)) {
+      const std::vector<std::string>& lines = files_.Of(a.file);
+      // A value the loader read last in the section that the message names (a list is
+      // read whole before its names are looked up).
+      for (int line : m.lines) {
+        if (line > static_cast<int>(lines.size())) continue;
+        const std::string value = data_lines::ValueOf(lines[line - 1]);
+        if (value.size() >= 2 && data_lines::HoldsName(m.text, value)) return Place(a.file, line);
       }
+      if (int line = data_lines::LineNamedBy(lines, m.text)) return Place(a.file, line);
+      const std::string base = a.file.substr(a.file.find_last_of("/\\") + 1);
+      if (data_lines::HoldsName(m.text, base)) return Place(a.file, 1);
+      return Place(a.file, a.section > 0 ? a.section : std::max(a.line, 1));
+    }
+    for (auto file = opened_.rbegin(); file != opened_.rend(); ++file)
+      if (!missing_.count(*file))
+        if (int line = data_lines::LineNamedBy(files_.Of(*file), m.text)) return Place(*file, line);
     return {};
   }
+
   void Print(const DataLoad& load, const Message& m) {
-    const std::string call = Call(load);
-    const std::string script = Name(load.script) + ":" + std::to_string(load.line);
-    std::string where = Where(m.text);
-    const bool warning = m.kind == report::Kind::Link || m.text.rfind("warning:", 0) == 0;
+    std::string where = Where(m);
+    // The check's own findings and the game's warnings that mean a broken file fail it.
+    bool warning = m.file.empty() && (m.kind == report::Kind::Link || m.text.rfind("warning:", 0) == 0);
+    for (std::string_view broken : kBrokenFileWarnings)
+      if (m.text.find(broken) != std::string::npos) warning = false;
     std::string text = platform::GbkToUtf8(m.text);
     std::replace(text.begin(), text.end(), '\n', ' ');
-    std::string line = where.empty() ? script + ": " + (warning ? "warning: " : "error: ") + text + " -- " + call
-                                     : where + ": " + (warning ? "warning: " : "error: ") + text + " -- loaded by " +
-                                           script + " " + call;
-    Emit(line, warning);
+    if (const std::string why = script::ExplainError(m.text, ""); !why.empty()) text += " -- " + why;
+    std::string context;
+    if (load.command.empty()) context = "read at start-up";
+    else if (where.empty()) where = Name(load.script) + ":" + std::to_string(load.line), context = Call(load);
+    else context = "loaded by " + Name(load.script) + ":" + std::to_string(load.line) + " " + Call(load);
+    if (where.empty()) where = Name(platform::NativePath(paths::Resolve("$\\Global\\GlobalFonts.txt")));
+    Emit(where, warning, text, context);
+  }
+
+  // One line per finding; the same finding reached by another load is not repeated.
+  void Emit(const std::string& where, bool warning, const std::string& text, const std::string& context) {
+    if (!printed_.insert(where + "\n" + text).second) return;
+    std::printf("%s: %s: %s%s\n", where.c_str(), warning ? "warning" : "error", text.c_str(),
+                context.empty() ? "" : (" -- " + context).c_str());
+    ++(warning ? warnings : errors);
   }
 
   fs::path root_;
+  std::string kind_;
+  std::vector<Message> messages_;
+  std::vector<std::string> opened_;  // engine paths the current load read
+  std::set<std::string> missing_;    // of those, the ones that are not there
+  Ask last_;
+  std::vector<int> sectionLines_;  // found lines asked in last_'s section, latest first
+  report::Sink previousSink_ = nullptr;
   std::set<std::string> done_, printed_;
-  std::map<std::string, std::vector<std::string>> files_;
+  FileLines files_;
+  KeyLedger keys_;
 };
+
+void Collect(report::Kind kind, std::string_view text) {
+  if (g_checker) g_checker->Collect(kind, text);
+}
 
 }  // namespace
 
@@ -286,6 +325,9 @@ int CheckGameRoot() {
   ProvideScriptApi();
   std::vector<std::string> scripts;
   script_host::CheckCounts counts = script_host::CheckScriptFiles(root, stdout, &scripts);
+  // The global script first, then the others in name order: a scene's loads see what
+  // the scenes before it left, as in a game that plays them in that order.
+  if (scripts.size() > 1) std::sort(scripts.begin() + 1, scripts.end());
 
   // The loads as the game would make them: settings read, subsystems bound, a renderer
   // without a window (the null device), no sound device.
@@ -295,21 +337,24 @@ int CheckGameRoot() {
   g_sound.Start();
   g_frame.input.Create(false, g_settings.deadzone);
   BindSubsystems(g_frame, g_scene);
-  report::Sink quiet = report::SetSink(&Collect);  // start-up reports are not the data's
-  CreateRenderer(true);
-  report::SetSink(quiet);
-  ConfigFile::SetOpenObserver([](std::string_view path) { g_opened.emplace_back(path); });
   Checker checker(platform::NativePath(root));
+  g_checker = &checker;
+  ConfigFile::SetWatcher(&checker);
+  checker.StartUp();
   std::size_t loads = 0;
-  for (const std::string& file : scripts) {
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
     std::string text;
-    if (!platform::ReadWholeFile(platform::Utf8ToGbk(file), text)) continue;
-    for (const DataLoad& load : FindDataLoads(text, file)) {
+    if (!platform::ReadWholeFile(platform::Utf8ToGbk(scripts[i]), text)) continue;
+    const std::vector<DataLoad> found = FindDataLoads(text, scripts[i]);
+    if (i > 0 && !found.empty()) checker.NewScene();
+    for (const DataLoad& load : found) {
       checker.Run(load);
       ++loads;
     }
   }
-  ConfigFile::SetOpenObserver(nullptr);
+  checker.Finish();
+  ConfigFile::SetWatcher(nullptr);
+  g_checker = nullptr;
   UnbindSubsystems();
   g_frame.gui.Clear();
   g_sound.Shutdown();
@@ -318,7 +363,8 @@ int CheckGameRoot() {
 
   std::printf("%zu script(s) checked, %d failed, %d error(s), %d warning(s)", counts.files, counts.failed,
               counts.errors, counts.warnings);
-  if (loads) std::printf("; %zu data load(s), %d error(s), %d warning(s)", loads, checker.errors, checker.warnings);
+  if (loads || checker.errors || checker.warnings)
+    std::printf("; %zu data load(s), %d error(s), %d warning(s)", loads, checker.errors, checker.warnings);
   std::printf("\n");
   std::fflush(stdout);
   return counts.failed == 0 && checker.errors == 0 ? 0 : 1;

@@ -9,7 +9,14 @@
 #include "app/options.h"
 #include "platform/fs.h"
 #include "script/api_descriptions.h"
+#include "script/check_hints.h"
 #include "script/host.h"
+#include "shell/report.h"
+
+namespace {
+// The console and the boxes say what an engine message means.
+std::string Explain(std::string_view text) { return script::ExplainError(text, ""); }
+}  // namespace
 
 int main(int argc, char** argv) {
   Options o;
@@ -46,6 +53,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvane: cannot enter game root '%s'\n", o.root.c_str());
     return 2;
   }
+  report::SetExplainer(&Explain);
   if (o.check) return CheckGameRoot();
   return RunGame(o);
 }

@@ -27,25 +27,26 @@ bool SplitKeyLine(std::string_view trimmed, std::string& key, std::string& value
   return true;
 }
 
-ConfigFile::OpenObserver& Observer() {
-  static ConfigFile::OpenObserver observer;
-  return observer;
-}
+ConfigFile::Watcher* g_watcher = nullptr;
 
 }  // namespace
 
-void ConfigFile::SetOpenObserver(OpenObserver observer) { Observer() = std::move(observer); }
+void ConfigFile::SetWatcher(Watcher* watcher) { g_watcher = watcher; }
+ConfigFile::Watcher* ConfigFile::CurrentWatcher() { return g_watcher; }
+
+void ConfigFile::Note(int line, std::string_view text) const {
+  if (g_watcher) g_watcher->Noted(fullPath, line, text);
+}
 
 void ConfigFile::Open(std::string_view p) {
   path = std::string(p);
   lines.clear();
   sectionStart = 0;
   sectionEnd = 0;
+  fullPath.clear();
   if (p.empty()) return;
-  if (Observer()) {
-    const bool absolute = p.front() == '/' || p.front() == '\\';
-    Observer()(absolute ? std::string(p) : platform::CurrentDirectory() + "/" + std::string(p));
-  }
+  fullPath = cfg::FullPath(p);
+  if (g_watcher) g_watcher->Opened(fullPath);
   LineReader reader(p);
   std::size_t cost = 0;
   std::string line;
@@ -88,8 +89,12 @@ std::string ConfigFile::GetString(std::string_view key) const {
   for (int i = sectionStart; i <= sectionEnd && i < static_cast<int>(lines.size()); ++i) {
     std::string t = cfg::Trim(lines[i]);
     if (t.empty() || !SplitKeyLine(t, k, v)) continue;
-    if (ascii::EqualNoCase(k, key)) return v;
+    if (ascii::EqualNoCase(k, key)) {
+      if (g_watcher) g_watcher->Asked(fullPath, sectionStart, key, i + 1);
+      return v;
+    }
   }
+  if (g_watcher) g_watcher->Asked(fullPath, sectionStart, key, 0);
   return {};
 }
 
@@ -98,12 +103,16 @@ float ConfigFile::GetFloat(std::string_view key) const { return cfg::LeadingFloa
 
 std::string ConfigFile::GetGlobalString(std::string_view key) const {
   std::string k, v;
-  for (const std::string& l : lines) {
-    std::string t = cfg::Trim(l);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string t = cfg::Trim(lines[i]);
     if (t.empty()) continue;
-    if (IsHeader(t)) return {};
-    if (SplitKeyLine(t, k, v) && ascii::EqualNoCase(k, key)) return v;
+    if (IsHeader(t)) break;
+    if (SplitKeyLine(t, k, v) && ascii::EqualNoCase(k, key)) {
+      if (g_watcher) g_watcher->Asked(fullPath, 0, key, static_cast<int>(i + 1));
+      return v;
+    }
   }
+  if (g_watcher) g_watcher->Asked(fullPath, 0, key, 0);
   return {};
 }
 
@@ -118,6 +127,7 @@ std::vector<std::string> ConfigFile::SectionNames() const {
 
 std::vector<std::string> ConfigFile::SectionLines(std::string_view name) const {
   std::vector<std::string> out;
+  if (g_watcher) g_watcher->TookSection(fullPath, name.empty() ? 0 : FindSection(name));
   if (name.empty()) {
     for (const std::string& l : lines) {
       if (!l.empty() && l[0] == '[') break;
@@ -233,6 +243,23 @@ int SplitNumbers(std::string_view text, T* out, int limit, Read read) {
 int NumberList(std::string_view text, float* out, int limit) { return SplitNumbers(text, out, limit, LeadingFloat); }
 int IntList(std::string_view text, std::int32_t* out, int limit) { return SplitNumbers(text, out, limit, LeadingInt); }
 
+int CleanNumberCount(std::string_view text) {
+  const std::string line = Trim(text);
+  int count = 0;
+  for (std::size_t pos = 0;;) {
+    const std::size_t sep = line.find_first_of(",;", pos);
+    std::string piece = Trim(std::string_view(line).substr(pos, sep == std::string::npos ? sep : sep - pos));
+    if (!piece.empty() && piece.front() == '+') piece.erase(0, 1);
+    double v = 0.0;
+    const char* end = piece.data() + piece.size();
+    auto [stop, ec] = std::from_chars(piece.data(), end, v, std::chars_format::general);
+    if (piece.empty() || ec != std::errc() || stop != end) return -1;
+    ++count;
+    if (sep == std::string::npos) return count;
+    pos = sep + 1;
+  }
+}
+
 std::uint32_t HexValue(std::string_view text) {
   if (text.empty() || text.size() > 8) return 0;
   std::uint32_t v = 0;
@@ -255,6 +282,12 @@ bool ForEachLine(std::string_view path, const std::function<void(const std::stri
   std::string line;
   while (reader.Next(line)) fn(line);
   return true;
+}
+
+std::string FullPath(std::string_view path) {
+  const bool absolute =
+      !path.empty() && (path.front() == '/' || path.front() == '\\' || (path.size() > 1 && path[1] == ':'));
+  return absolute ? std::string(path) : platform::CurrentDirectory() + "/" + std::string(path);
 }
 
 ConfigFile OpenDataFile(std::string_view path) {

@@ -14,10 +14,24 @@ class ConfigFile {
   // than kMaxFileMemory, gives an empty reader and the read-failure report.
   explicit ConfigFile(std::string_view path) { Open(path); }
   void Open(std::string_view path);
-  // Told the full engine path of every file a reader opens, as it is opened (the data
-  // check finds the lines its load messages point at). nullptr: nobody is told.
-  using OpenObserver = std::function<void(std::string_view fullPath)>;
-  static void SetOpenObserver(OpenObserver observer);
+
+  // Told what readers do, for the data check: the files they open, the keys they ask
+  // for, the sections they take whole (their lines are not keys), and what a loader
+  // finds wrong in a file that the game passes over in silence. Paths are full engine
+  // paths; lines count from 1; a section is named by its start (the line after its
+  // header, as FindSection gives it; 0 before the first header). The game has none.
+  class Watcher {
+   public:
+    virtual ~Watcher() = default;
+    virtual void Opened(std::string_view fullPath) = 0;
+    virtual void Asked(std::string_view fullPath, int section, std::string_view key, int line) = 0;
+    virtual void TookSection(std::string_view fullPath, int section) = 0;
+    virtual void Noted(std::string_view fullPath, int line, std::string_view text) = 0;
+  };
+  static void SetWatcher(Watcher* watcher);
+  static Watcher* CurrentWatcher();
+  // Tells the watcher, if any, of a fault at line (from 1; 0: the whole file).
+  void Note(int line, std::string_view text) const;
 
   int FindSection(std::string_view name) const;     // line after the header, or -1
   int SectionEnd(int start) const;                  // last line of the section at start
@@ -30,6 +44,7 @@ class ConfigFile {
   std::vector<std::string> SectionLines(std::string_view name) const;
 
   std::string path;
+  std::string fullPath;  // path made absolute when it was opened
   std::vector<std::string> lines;
   int sectionStart = 0;
   int sectionEnd = 0;
@@ -56,6 +71,12 @@ bool WriteLines(std::string_view path, const std::vector<std::string>& lines);
 int NumberList(std::string_view text, float* out, int limit);
 int IntList(std::string_view text, std::int32_t* out, int limit);
 std::uint32_t HexValue(std::string_view text);
+// How many numbers a list holds when every piece between ',' and ';' (the line trimmed
+// as Trim does) reads whole as a decimal number; -1 when one does not.
+int CleanNumberCount(std::string_view text);
+
+// path made absolute against the current directory (engine paths).
+std::string FullPath(std::string_view path);
 
 // The loader's open sequence: resolve "$", make the file's directory current, open the
 // bare name.

@@ -24,5 +24,9 @@ bool DecodeImage(const void* bytes, std::size_t size, Image& out);
 // caller can refuse oversized images before their pixels are allocated. False when the
 // bytes are not an image this reader knows.
 bool ReadImageSize(const void* bytes, std::size_t size, int& width, int& height);
+// What is damaged in a PNG or BMP file that the decoder may still take (a chunk whose
+// checksum fails, a file cut short): a sentence, or empty when nothing is found. Other
+// formats are not looked at.
+std::string ImageDamage(const void* bytes, std::size_t size);
 
 }  // namespace platform

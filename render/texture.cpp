@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "shell/report.h"
+#include "data/config_file.h"
+#include "platform/fs.h"
 #include "platform/image.h"
+#include "shell/report.h"
 
 CTexture& CTexture::operator=(CTexture&& other) noexcept {
   if (this != &other) {
@@ -30,10 +32,19 @@ bool CTexture::Load(gfx::Device* device) {
   if (!device || fileName.empty()) return false;
   Release();
   platform::Image image;
-  if (platform::LoadImageFile(fileName, image))
-    texture = device->CreateTexture(image.width, image.height, image.rgba);
+  const bool decoded = platform::LoadImageFile(fileName, image);
+  if (decoded) texture = device->CreateTexture(image.width, image.height, image.rgba);
+  if (ConfigFile::Watcher* watcher = ConfigFile::CurrentWatcher(); watcher && decoded) {
+    std::string bytes;
+    platform::ReadWholeFile(fileName, bytes);
+    if (std::string damage = platform::ImageDamage(bytes.data(), bytes.size()); !damage.empty())
+      watcher->Noted(cfg::FullPath(fileName), 0, "damaged image: " + damage);
+  }
   if (!texture) {
-    report::Warning(kClassName, "cant open tex file :" + fileName);
+    // A file that is there but is no image this engine reads is told apart from a
+    // missing one: the fix differs.
+    const bool there = !decoded && platform::FileExists(fileName);
+    report::Warning(kClassName, (there ? "cant decode tex file :" : "cant open tex file :") + fileName);
     return false;
   }
   device_ = device;

@@ -73,6 +73,19 @@ std::string ClosestCommand(std::string_view name) {
   return best;
 }
 
+std::string ClosestName(std::string_view name, const std::vector<std::string>& candidates) {
+  std::string best;
+  std::size_t bestDistance = std::max<std::size_t>(1, std::min<std::size_t>(3, name.size() / 3));
+  for (const std::string& c : candidates) {
+    const std::size_t d = Distance(name, c);
+    if (d > 0 && d <= bestDistance && (best.empty() || d < bestDistance)) {
+      best = c;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
 std::string ExplainError(std::string_view text, std::string_view statement) {
   if (Has(text, ":Unknow Command")) return UnknownStatement(statement);
   if (text == "Expression Error") {
@@ -84,6 +97,8 @@ std::string ExplainError(std::string_view text, std::string_view statement) {
     return "expression error: an operator lacks an operand or the brackets do not balance";
   }
   const MessageExplanation* e = ExplainMessage(text);
+  // A warning box's text is the message after "warning:".
+  if (!e && text.starts_with("warning:")) e = ExplainMessage(text.substr(8));
   if (!e) return {};
   return Clause(e->meaning) + "; usual cause: " + Clause(e->cause);
 }

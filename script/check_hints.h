@@ -20,4 +20,8 @@ std::vector<std::string> CallWarnings(std::string_view command, int declaredCoun
 // The command name closest to name (small typos only), or empty.
 std::string ClosestCommand(std::string_view name);
 
+// Of candidates, the one closest to name ignoring ASCII case (small typos only: an edit
+// distance of at most a third of the name, 1 to 3), or empty.
+std::string ClosestName(std::string_view name, const std::vector<std::string>& candidates);
+
 }  // namespace script

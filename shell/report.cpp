@@ -19,6 +19,7 @@ std::size_t g_earlyBytes = 0;
 constexpr std::size_t kMaxEarlyBytes = 64 * 1024;
 bool g_linkClosed = false;
 Sink g_sink = nullptr;
+Explainer g_explainer = nullptr;
 
 std::uint16_t LinkPort() {
   const char* env = std::getenv("ORVANE_LINK_PORT");
@@ -64,9 +65,12 @@ void LinkMessage(std::string_view text) {
   }
 }
 
+void SetExplainer(Explainer explainer) { g_explainer = explainer; }
+
 void MessageBox(std::string_view text, std::string_view caption) {
   if (g_sink) return g_sink(Kind::Box, text);
-  platform::ShowMessageBox(text, caption);
+  std::string why = g_explainer ? g_explainer(text) : std::string();
+  platform::ShowMessageBox(why.empty() ? std::string(text) : std::string(text) + " -- " + why, caption);
   LinkMessage(text);
 }
 

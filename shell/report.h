@@ -2,6 +2,7 @@
 // All texts are GBK bytes.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace report {
@@ -24,6 +25,11 @@ void ObjectMessage(std::string_view className, std::string_view text);
 void ListError(std::string_view name1, std::string_view name2, std::string_view text);
 // Over the link only.
 void LinkMessage(std::string_view text);
+
+// What a message means, in English (empty when nothing is known), added to the boxes
+// and their console lines; the link always gets the message as sent. Set once at start.
+using Explainer = std::string (*)(std::string_view text);
+void SetExplainer(Explainer explainer);
 
 // Where reports go: boxes (or standard error) and the debug link by default. A test
 // swaps in a collector that receives every report instead, told apart by kind (a box's

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "render/texture_atlas.h"
@@ -62,6 +63,24 @@ TEST_F(TextureListTest, MissingFileKeepsAnEntryWithoutTextureAndIsNotRetried) {
   EXPECT_FALSE(a->IsLoaded());
   EXPECT_EQ(Count(out, "warning:cant open tex file :" + Data("none.png")), 1) << out;
   EXPECT_NE(out.find("[CTexture]"), std::string::npos) << out;
+}
+
+// A file that is there but no image says so, in its own words.
+TEST_F(TextureListTest, AFileThatIsNoImageIsToldApartFromAMissingOne) {
+  const std::string path = testing::TempDir() + "/not_an_image.png";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("plain text, not pixels", f);
+  std::fclose(f);
+  CTextureList list(device.get());
+  ReportCapture capture;
+  CTexture* t = list.AddTexture(path);
+  const std::string out = capture.Take();
+  std::remove(path.c_str());
+  ASSERT_NE(t, nullptr);
+  EXPECT_FALSE(t->IsLoaded());
+  EXPECT_EQ(Count(out, "[CTexture] warning:cant decode tex file :" + path), 1) << out;
+  EXPECT_EQ(Count(out, "cant open tex file"), 0) << out;
 }
 
 TEST_F(TextureListTest, EmptyNameIsRefused) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,12 +182,14 @@ const DataCase kDataCases[] = {
      "Scene.LoadStripesFromDir(\"$\\Fx\",\"*.txt\")", 1,
      {"Fx/Trails.txt:2: warning: warning:Smoke Load Fail -- loaded by Global/GameMain.script:2 "
       "Scene.LoadStripesFromDir($\\Fx,*.txt)",
-      "Global/GameMain.script:2: error: Stripe Group Load Fail at:Trails.txt -- Scene.LoadStripesFromDir($\\Fx,*.txt)"}},
+      "Fx/Trails.txt:1: error: Stripe Group Load Fail at:Trails.txt -- loaded by Global/GameMain.script:2 "
+      "Scene.LoadStripesFromDir($\\Fx,*.txt)"}},
     {"billboards", {{"BB/Glows.txt", "MaxCount=4\n[Glow] // soft\nsize=2\n"}},
      "Scene.LoadObject3DBBFromDir(\"$\\BB\",\"*.txt\")", 1,
      {"BB/Glows.txt:2: error: Glow Load Fail -- loaded by Global/GameMain.script:2 Scene.LoadObject3DBBFromDir($\\BB,*.txt)",
       "BB/Glows.txt:2: error: Obj3D BB Render Group Load Fail at:Glows.txt -- loaded by Global/GameMain.script:2 "
-      "Scene.LoadObject3DBBFromDir($\\BB,*.txt)"}},
+      "Scene.LoadObject3DBBFromDir($\\BB,*.txt)",
+      "BB/Glows.txt:1: warning: MaxCount: unknown key; did you mean MaxBBCount?"}},
     {"overlays", {{"OE/All.txt", "texturesizex=64\ntexturesizey=64\n[Flash]\nPosition=Foreground\nDimension=2d\nmaxx=0\nmaxy=8\n"}},
      "Scene.LoadOEFromFile(\"$\\OE\\All.txt\")", 0,
      {"OE/All.txt:3: warning: warning:OE data warning 1:Flash -- loaded by Global/GameMain.script:2 "
@@ -229,6 +232,13 @@ const DataCase kDataCases[] = {
      {"Global/GameMain.script:2: error: no sound folder $\\Sounds -- Frame.LoadGlobalSoundFromDir($\\Sounds)"}},
 };
 
+// A line without the message's explanation (the part between its first two " -- ").
+std::string Unexplained(const std::string& line) {
+  const std::size_t first = line.find(" -- ");
+  const std::size_t second = first == std::string::npos ? first : line.find(" -- ", first + 4);
+  return second == std::string::npos ? line : line.substr(0, first) + line.substr(second);
+}
+
 TEST(CheckData, EachBrokenFileIsReportedAtItsLine) {
   for (const DataCase& c : kDataCases) {
     CheckRoot r;
@@ -237,6 +247,7 @@ TEST(CheckData, EachBrokenFileIsReportedAtItsLine) {
     GameRun run = r.Check();
     EXPECT_EQ(run.exitCode, c.exitCode) << c.kind;
     std::vector<std::string> out = Lines(run.stdoutText);
+    for (std::string& line : out) line = Unexplained(line);
     ASSERT_FALSE(out.empty()) << c.kind;
     const std::string summary = out.back();
     out.pop_back();
@@ -256,6 +267,96 @@ TEST(CheckData, CleanDataAndRepeatedLoads) {
   EXPECT_EQ(run.exitCode, 0) << run.stdoutText;
   EXPECT_EQ(run.stdoutText,
             "2 script(s) checked, 0 failed, 0 error(s), 0 warning(s); 3 data load(s), 0 error(s), 0 warning(s)\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A 2 x 2 RGBA PNG, whole.
+const std::string kPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x06\x00"
+    "\x00\x00\x72\xb6\x0d\x24\x00\x00\x00\x0e\x49\x44\x41\x54\x78\x9c\x63\xf8\x0f\x05\x0c\x30\x06\x00\x8f\x82\x0f"
+    "\xf1\x3c\xa5\x56\x51\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    71);
+
+const char kLayout[] = "Texture=ui.png\nTextureSizex=2\nTextureSizey=2\n[Go]\ntype=button\n";
+const char kMesh[] =
+    "[Box]\nparent=\noffset=0,0,0\nrotation=0,0,0\n3\n0,0,0,0,0,0,1,0\n1,0,0,1,0,0,1,0\n0,1,0,0,1,0,1,0\n1\n0,1,2\n";
+const char kObjects[] = "[Box]\n3dData=box.txt\nanimation=box.pos\ntexture=skin.png\n";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+// Every kind of file the game opens fails the check when it is damaged, at that file.
+struct KindCase {
+  const char* kind;
+  std::vector<std::pair<std::string, std::string>> files;  // path below the root, bytes
+  const char* load;                                        // the GameMain.script statement, or ""
+  std::vector<std::string> starts;                         // output lines start so, in order
+  const char* removed = nullptr;                           // a file of the root taken away
+};
+
+const KindCase kKindCases[] = {
+    {"a png that is no image", {{"UI/Menu.txt", kLayout}, {"UI/ui.png", "GIF89a, or so it says"}},
+     "GUI.LoadFromFile(\"$\\UI\\Menu.txt\")",
+     {"UI/ui.png: error: warning:cant decode tex file :ui.png -- a texture file exists but is no image"}},
+    {"a png with a flipped byte", {{"UI/Menu.txt", kLayout}, {"UI/ui.png", Replaced(kPng, "\x9c\x63", "\x9c\x62")}},
+     "GUI.LoadFromFile(\"$\\UI\\Menu.txt\")", {"UI/ui.png: error: "}},
+    {"a png cut short", {{"UI/Menu.txt", kLayout}, {"UI/ui.png", kPng.substr(0, 60)}},
+     "GUI.LoadFromFile(\"$\\UI\\Menu.txt\")", {"UI/ui.png: error: "}},
+    {"a texture that is not there", {{"UI/Menu.txt", kLayout}}, "GUI.LoadFromFile(\"$\\UI\\Menu.txt\")",
+     {"UI/Menu.txt:1: error: warning:cant open tex file :ui.png -- a texture file does not exist"}},
+    {"a font list with a section it cannot read", {{"Global/GlobalFonts.txt", "[Big]\nfontnme=DejaVu Sans\nheight=20\n"}}, "",
+     {"Global/GlobalFonts.txt:1: error: warning:Big:字体文件无法读取 -- a font section",
+      "Global/GlobalFonts.txt:2: warning: fontnme: unknown key; did you mean fontname?"}},
+    {"a font list that is not there", {}, "", {"Global/GlobalFonts.txt: error: 文件读取失败:GlobalFonts.txt"},
+     "Global/GlobalFonts.txt"},
+    {"a mesh with a letter in a vertex",
+     {{"Obj/List.txt", kObjects}, {"Obj/skin.png", kPng}, {"Obj/box.pos", "FrameCount=1\n[1]\n0,0,0,0,0,0\n"},
+      {"Obj/box.txt", Replaced(kMesh, "0,1,0,0,1,0,1,0", "0,1,0,0,l,0,1,0")}},
+     "Scene.LoadObject3DFromListFile(\"$\\Obj\\List.txt\")",
+     {"Obj/box.txt:8: error: not a list of 8 numbers: 0,1,0,0,l,0,1,0"}},
+    {"a mesh cut short",
+     {{"Obj/List.txt", kObjects}, {"Obj/skin.png", kPng}, {"Obj/box.pos", "FrameCount=1\n[1]\n0,0,0,0,0,0\n"},
+      {"Obj/box.txt", std::string(kMesh).substr(0, 60)}},
+     "Scene.LoadObject3DFromListFile(\"$\\Obj\\List.txt\")",
+     {"Obj/box.txt:", "Obj/List.txt:1: error: Mesh Load Error::Box -- an object type's 3dData mesh file"}},
+    {"a posture with a broken line",
+     {{"Obj/List.txt", kObjects}, {"Obj/skin.png", kPng}, {"Obj/box.pos", "FrameCount=1\n[1]\n0,0,0,0,0\n"},
+      {"Obj/box.txt", kMesh}},
+     "Scene.LoadObject3DFromListFile(\"$\\Obj\\List.txt\")",
+     {"Obj/box.pos:3: error: a list of 6 numbers expected, 5 given"}},
+    {"a shader that does not compile",
+     {{"Obj/List.txt", "[Box]\n3dData=box.txt\nvertexShader=$\\Obj\\box.vs\nPixelShader=$\\Obj\\box.ps\n"},
+      {"Obj/box.txt", kMesh},
+      {"Obj/box.vs", "float4x4 matWorld;\nfloat4 Main(float4 p : POSITION) : POSITION\n{\n  return mul(p, matWorld)\n}\n"},
+      {"Obj/box.ps", "float4 Main() : COLOR0 { return 1; }\n"}},
+     "Scene.LoadObject3DFromListFile(\"$\\Obj\\List.txt\")",
+     {"Obj/box.vs:5: error: ", "Obj/List.txt:1: error: Obj3D Shader Load Error:Box"}},
+    {"an emptied weapons file",
+     {{"Weapons/Guns.txt", ""}, {"Units/Ships.txt", "[Fighter]\nfullname=Fighter\nweapon1=Gun\n"}},
+     "Scene.LoadWeaponsFromDir(\"$\\Weapons\",\"*.txt\")\nScene.LoadUnitsFromDir(\"$\\Units\",\"*.txt\")",
+     {"Units/Ships.txt:3: error: Fighter:Cant Find WeaponData:Gun -- a unit type's weaponN key"}},
+};
+
+TEST(CheckData, ADamagedFileOfEachKindFailsAtItsFile) {
+  for (const KindCase& c : kKindCases) {
+    CheckRoot r;
+    for (const auto& [path, bytes] : c.files) r.root.Write(path, bytes);
+    if (c.removed) std::remove((r.root.Path() + "/" + c.removed).c_str());
+    r.root.Write("Global/GameMain.script", std::string("[OnStart]\n") + c.load + "\n");
+    GameRun run = r.Check();
+    EXPECT_EQ(run.exitCode, 1) << c.kind << "\n" << run.stdoutText;
+    std::vector<std::string> out = Lines(run.stdoutText);
+    std::size_t next = 0;
+    for (const std::string& want : c.starts) {
+      while (next < out.size() && out[next].rfind(want, 0) != 0) ++next;
+      EXPECT_LT(next, out.size()) << c.kind << ": no line starts with\n" << want << "\nin\n" << run.stdoutText;
+    }
+    EXPECT_NE(run.stdoutText.find(", 0 failed, 0 error(s)"), std::string::npos) << c.kind;
+  }
 }
 
 }  // namespace
