@@ -8,6 +8,7 @@
 #include "app/bind.h"
 #include "app/data_keys.h"
 #include "app/data_lines.h"
+#include "app/data_names.h"
 #include "app/frame.h"
 #include "app/game.h"
 #include "app/scene.h"
@@ -131,16 +132,27 @@ class Checker final : public ConfigFile::Watcher {
     if (sounds && count > 0) {
       const std::string folder = paths::Resolve(load.args[0]);
       if (!platform::SetCurrentDirectory(folder)) messages_.push_back({report::Kind::Box, "no sound folder " + load.args[0], {}, {}, {}, {}, 0});
-      for (int i = known; i < sounds->Count(); ++i)
+      for (int i = known; i < sounds->Count(); ++i) {
+        names_.Define("sound", sounds->entries[i]->name);
         if (!sounds->entries[i]->sample.Loaded()) messages_.push_back(SoundMessage(folder, sounds->entries[i]->name));
+      }
     }
     End(load);
   }
 
-  // Keys no loader reads, once every load has run.
-  void Finish() {
+  // Keys no loader reads and names nothing defines, once every load has run.
+  void Finish(const std::vector<std::string>& scripts) {
     for (const KeyLedger::Finding& f : keys_.Unknown(files_))
       Emit(Place(f.file, f.line), true, platform::GbkToUtf8(f.text), {});
+    for (const std::string& script : scripts) {
+      names_.Define("script", "$\\" + fs::path(Name(script)).make_preferred().string());
+      std::string text;
+      if (platform::ReadWholeFile(platform::Utf8ToGbk(script), text))
+        names_.UseScript(text, Name(script), [](const std::string& path) {
+          return platform::FileExists(paths::Resolve(path));
+        });
+    }
+    for (const NameLedger::Finding& f : names_.Unresolved()) Emit(f.where, true, platform::GbkToUtf8(f.text), {});
   }
 
   // ConfigFile::Watcher
@@ -149,6 +161,15 @@ class Checker final : public ConfigFile::Watcher {
     if (!platform::FileExists(fullPath)) missing_.emplace(fullPath);
   }
   void Asked(std::string_view fullPath, int section, std::string_view key, int line) override {
+    askedSections_.insert({std::string(fullPath), section});
+    // Layout keys that name a sound or a font the game looks up in silence.
+    if (line > 0 && (kind_ == "GUI.LoadFromFile" || kind_ == "SUI.LoadFromFile")) {
+      const std::string k = ascii::Lower(key);
+      const char* named = k.starts_with("snd") ? "sound" : k == "font" ? "font" : nullptr;
+      const std::vector<std::string>& lines = files_.Of(std::string(fullPath));
+      if (named && line <= static_cast<int>(lines.size()))
+        names_.Use(named, data_lines::ValueOf(lines[line - 1]), Place(std::string(fullPath), line));
+    }
     if (fullPath != last_.file || section != last_.section) sectionLines_.clear();
     last_ = {std::string(fullPath), section, line};
     if (line > 0) sectionLines_.insert(sectionLines_.begin(), line);
@@ -172,11 +193,21 @@ class Checker final : public ConfigFile::Watcher {
     opened_.clear();
     last_ = {};
     sectionLines_.clear();
+    askedSections_.clear();
     previousSink_ = report::SetSink(&::Collect);
   }
   void End(const DataLoad& load) {
     report::SetSink(previousSink_);
     for (const Message& m : messages_) Print(load, m);
+    // The types the load defined: the sections its loader read keys of.
+    if (const std::string kind = NameLedger::KindLoadedBy(kind_); !kind.empty())
+      for (const auto& [file, section] : askedSections_) {
+        const std::vector<std::string>& lines = files_.Of(file);
+        if (section < 1 || section > static_cast<int>(lines.size())) continue;
+        const std::string header = cfg::Trim(lines[section - 1]);
+        if (header.size() >= 2 && header.front() == '[') names_.Define(kind, header.substr(1, header.size() - 2));
+      }
+    if (kind_ == "Scene.LoadOEFromFile") names_.Define("overlay effect", g_scene.overlays.screenshot.name);  // built in
   }
 
   static audio::SoundList* SoundListOf(const std::string& command) {
@@ -290,6 +321,8 @@ class Checker final : public ConfigFile::Watcher {
   std::set<std::string> done_, printed_;
   FileLines files_;
   KeyLedger keys_;
+  NameLedger names_;
+  std::set<std::pair<std::string, int>> askedSections_;  // of the current load
 };
 
 void Collect(report::Kind kind, std::string_view text) {
@@ -352,7 +385,7 @@ int CheckGameRoot() {
       ++loads;
     }
   }
-  checker.Finish();
+  checker.Finish(scripts);
   ConfigFile::SetWatcher(nullptr);
   g_checker = nullptr;
   UnbindSubsystems();

@@ -1,0 +1,129 @@
+#include "app/data_names.h"
+
+#include "platform/ascii.h"
+#include "script/api_descriptions.h"
+#include "script/check_hints.h"
+#include "script/command.h"
+
+namespace {
+
+struct Loader {
+  const char* command;
+  const char* kind;
+};
+// The loads whose files' sections are names scripts and data use.
+constexpr Loader kLoaders[] = {
+    {"Scene.LoadAnimationFromDir", "animation"}, {"GAnim2D.LoadFromDir", "animation"},
+    {"Scene.LoadStripesFromDir", "stripe"},      {"Scene.LoadObject3DBBFromDir", "billboard"},
+    {"Scene.LoadObject3DFromListFile", "object"}, {"Scene.LoadUnitsFromDir", "unit"},
+    {"Scene.LoadFormationsFromDir", "formation"}, {"Scene.LoadWeaponsFromDir", "weapon"},
+    {"Scene.LoadFeatureFromDir", "feature"},     {"GUI.LoadFromFile", "control"},
+    {"SUI.LoadFromFile", "control"},             {"Scene.LoadOEFromFile", "overlay effect"},
+    {"start-up", "font"},
+};
+
+// Text parameters that name a thing, by the parameter's name in the API table; the
+// commands whose parameter is only called "type" say what type.
+struct Parameter {
+  const char* command;  // "" for any
+  const char* name;
+  const char* kind;
+};
+constexpr Parameter kParameters[] = {
+    {"", "sound", "sound"},         {"", "control", "control"},          {"", "animation", "animation"},
+    {"", "effect", "overlay effect"}, {"", "font", "font"},              {"", "script", "script"},
+    {"Feature.Create", "type", "feature"}, {"Scene.CreateFormation", "type", "formation"},
+    {"Sky.Init", "type", "object"},
+};
+
+std::string Trimmed(std::string_view s) {
+  std::size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string_view::npos) return {};
+  std::size_t e = s.find_last_not_of(" \t\r");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+// The names of a command's text parameters, from its description ("control, text");
+// empty for the others, which never name a thing.
+std::vector<std::string> ParameterNames(std::string_view command) {
+  std::vector<std::string> names;
+  const script_api::Described d = script_api::Describe(script_api::EntryKind::Command, command);
+  const TScriptCommand* c = script::FindCommand(command);
+  if (!d.found || !c) return names;
+  std::string_view args = d.args;
+  while (!args.empty()) {
+    const std::size_t comma = args.find(',');
+    std::string piece = Trimmed(args.substr(0, comma));
+    if (std::size_t kind = piece.find(" ("); kind != std::string::npos) piece.resize(kind);
+    const std::size_t i = names.size();
+    names.push_back(i < c->paramKinds.size() && c->paramKinds[i] == TScriptArg::kText ? piece : std::string());
+    if (comma == std::string_view::npos) break;
+    args.remove_prefix(comma + 1);
+  }
+  return names;
+}
+
+std::string KindOf(std::string_view command, const std::string& parameter) {
+  for (const Parameter& p : kParameters)
+    if (parameter == p.name && (!*p.command || ascii::EqualNoCase(command, p.command))) return p.kind;
+  return {};
+}
+
+}  // namespace
+
+std::string NameLedger::KindLoadedBy(std::string_view command) {
+  for (const Loader& l : kLoaders)
+    if (ascii::EqualNoCase(command, l.command)) return l.kind;
+  return {};
+}
+
+void NameLedger::Define(const std::string& kind, const std::string& name) {
+  if (!name.empty() && lower_[kind].insert(ascii::Lower(name)).second) defined_[kind].push_back(name);
+}
+
+void NameLedger::Use(const std::string& kind, const std::string& name, const std::string& where) {
+  if (!name.empty()) uses_.push_back({kind, name, where});
+}
+
+void NameLedger::UseScript(std::string_view text, const std::string& where, bool (*exists)(const std::string&)) {
+  int number = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line = Trimmed(text.substr(start, end - start));
+    start = end + 1;
+    ++number;
+    if (std::size_t c = line.find("//"); c != std::string::npos) line = Trimmed(line.substr(0, c));
+    const std::size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open || line.find(":=") < open) continue;
+    const std::string command = Trimmed(line.substr(0, open));
+    if (command.find('.') == std::string::npos) continue;
+    const std::vector<std::string> parameters = ParameterNames(command);
+    std::string_view args = std::string_view(line).substr(open + 1, close - open - 1);
+    for (std::size_t i = 0; !args.empty() || i == 0; ++i) {
+      const std::size_t comma = args.find(',');
+      std::string arg = Trimmed(args.substr(0, comma));
+      args = comma == std::string_view::npos ? std::string_view{} : args.substr(comma + 1);
+      if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
+      const std::string kind = i < parameters.size() ? KindOf(command, parameters[i]) : std::string();
+      // A computed name (an expression, a quote cut by a comma) is not checked.
+      if (!kind.empty() && !arg.empty() && arg.find_first_of("\"+()") == std::string::npos &&
+          !(kind == "script" && exists(arg)))
+        Use(kind, arg, where + ":" + std::to_string(number));
+      if (comma == std::string_view::npos) break;
+    }
+    if (end == text.size()) break;
+  }
+}
+
+std::vector<NameLedger::Finding> NameLedger::Unresolved() const {
+  std::vector<Finding> out;
+  for (const Use_& u : uses_) {
+    auto names = lower_.find(u.kind);
+    if (names == lower_.end() || names->second.count(ascii::Lower(u.name))) continue;
+    const std::string close = script::ClosestName(u.name, defined_.at(u.kind));
+    out.push_back({u.where, "'" + u.name + "': unknown " + u.kind + " (no loaded file defines it)" +
+                                (close.empty() ? std::string() : "; did you mean " + close + "?")});
+  }
+  return out;
+}
