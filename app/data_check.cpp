@@ -133,7 +133,8 @@ class Checker final : public ConfigFile::Watcher {
       const std::string folder = paths::Resolve(load.args[0]);
       if (!platform::SetCurrentDirectory(folder)) messages_.push_back({report::Kind::Box, "no sound folder " + load.args[0], {}, {}, {}, {}, 0});
       for (int i = known; i < sounds->Count(); ++i) {
-        names_.Define("sound", sounds->entries[i]->name);
+        names_.Define("sound", sounds->entries[i]->name);  // named with or without ".wav"
+        names_.Define("sound", sounds->entries[i]->name + ".wav");
         if (!sounds->entries[i]->sample.Loaded()) messages_.push_back(SoundMessage(folder, sounds->entries[i]->name));
       }
     }
@@ -145,7 +146,9 @@ class Checker final : public ConfigFile::Watcher {
     for (const KeyLedger::Finding& f : keys_.Unknown(files_))
       Emit(Place(f.file, f.line), true, platform::GbkToUtf8(f.text), {});
     for (const std::string& script : scripts) {
-      names_.Define("script", "$\\" + fs::path(Name(script)).make_preferred().string());
+      std::string path = "$\\" + Name(script);
+      std::replace(path.begin(), path.end(), '/', '\\');
+      names_.Define("script", path);
       std::string text;
       if (platform::ReadWholeFile(platform::Utf8ToGbk(script), text))
         names_.UseScript(text, Name(script), [](const std::string& path) {
@@ -162,6 +165,11 @@ class Checker final : public ConfigFile::Watcher {
   }
   void Asked(std::string_view fullPath, int section, std::string_view key, int line) override {
     askedSections_.insert({std::string(fullPath), section});
+    // A terrain file names its blocks with keys name1, name2...
+    if (line > 0 && kind_ == "Terrain.LoadFromFile" && ascii::Lower(key).starts_with("name")) {
+      const std::vector<std::string>& lines = files_.Of(std::string(fullPath));
+      if (line <= static_cast<int>(lines.size())) names_.Define("terrain block", data_lines::ValueOf(lines[line - 1]));
+    }
     // Layout keys that name a sound or a font the game looks up in silence.
     if (line > 0 && (kind_ == "GUI.LoadFromFile" || kind_ == "SUI.LoadFromFile")) {
       const std::string k = ascii::Lower(key);
@@ -198,8 +206,8 @@ class Checker final : public ConfigFile::Watcher {
   }
   void End(const DataLoad& load) {
     report::SetSink(previousSink_);
-    for (const Message& m : messages_) Print(load, m);
-    // The types the load defined: the sections its loader read keys of.
+    // The types the load defined (the sections its loader read keys of), before its
+    // messages, which may suggest them.
     if (const std::string kind = NameLedger::KindLoadedBy(kind_); !kind.empty())
       for (const auto& [file, section] : askedSections_) {
         const std::vector<std::string>& lines = files_.Of(file);
@@ -208,6 +216,11 @@ class Checker final : public ConfigFile::Watcher {
         if (header.size() >= 2 && header.front() == '[') names_.Define(kind, header.substr(1, header.size() - 2));
       }
     if (kind_ == "Scene.LoadOEFromFile") names_.Define("overlay effect", g_scene.overlays.screenshot.name);  // built in
+    if (kind_ == "Terrain.LoadFromFile")
+      for (int i = 0; i < g_scene.terrain.order.Size(); ++i)
+        if (g_scene.terrain.order[i].kind == OrderEntry::kLoopStart)
+          names_.Define("terrain loop", g_scene.terrain.order[i].loopName);
+    for (const Message& m : messages_) Print(load, m);
   }
 
   static audio::SoundList* SoundListOf(const std::string& command) {
@@ -274,6 +287,8 @@ class Checker final : public ConfigFile::Watcher {
         const std::string value = data_lines::ValueOf(lines[line - 1]);
         if (value.size() >= 2 && data_lines::HoldsName(m.text, value)) return Place(a.file, line);
       }
+      const std::string missing = NameLedger::MissingName(m.text);
+      if (int line = missing.size() >= 2 ? data_lines::LineOf(lines, missing, false) : 0) return Place(a.file, line);
       if (int line = data_lines::LineNamedBy(lines, m.text)) return Place(a.file, line);
       const std::string base = a.file.substr(a.file.find_last_of("/\\") + 1);
       if (data_lines::HoldsName(m.text, base)) return Place(a.file, 1);
@@ -293,6 +308,7 @@ class Checker final : public ConfigFile::Watcher {
       if (m.text.find(broken) != std::string::npos) warning = false;
     std::string text = platform::GbkToUtf8(m.text);
     std::replace(text.begin(), text.end(), '\n', ' ');
+    if (const std::string close = names_.Suggest(m.text); !close.empty()) text += "; " + close;
     if (const std::string why = script::ExplainError(m.text, ""); !why.empty()) text += " -- " + why;
     std::string context;
     if (load.command.empty()) context = "read at start-up";

@@ -33,7 +33,25 @@ constexpr Parameter kParameters[] = {
     {"", "sound", "sound"},         {"", "control", "control"},          {"", "animation", "animation"},
     {"", "effect", "overlay effect"}, {"", "font", "font"},              {"", "script", "script"},
     {"Feature.Create", "type", "feature"}, {"Scene.CreateFormation", "type", "formation"},
-    {"Sky.Init", "type", "object"},
+    {"Sky.Init", "type", "object"}, {"", "loop", "terrain loop"},
+};
+
+// Engine messages that a name was not found: the text before the name, what ends it
+// ("" for the end of the message), and the kinds it may be.
+struct NotFound {
+  const char* before;
+  const char* after;
+  std::vector<const char*> kinds;
+};
+const NotFound kNotFound[] = {
+    {":Cant Find AnimationData:", "", {"animation"}},
+    {":Cant Find WeaponData:", "", {"weapon"}},
+    {":Cant Find Stripe Data:", "", {"stripe"}},
+    {":Cant Find Sound:", "", {"sound"}},
+    {"Formation Data:Cant Find Unit:", "", {"unit"}},
+    {"cant find object:", ":for ", {"object", "billboard", "animation"}},
+    {"Cant Find Sub-weapon: ", " for ", {"weapon"}},
+    {"TileSet Data Not Found", "", {"terrain block"}},
 };
 
 std::string Trimmed(std::string_view s) {
@@ -114,6 +132,38 @@ void NameLedger::UseScript(std::string_view text, const std::string& where, bool
     }
     if (end == text.size()) break;
   }
+}
+
+namespace {
+
+const NotFound* MissingIn(std::string_view message, std::string_view& name) {
+  for (const NotFound& n : kNotFound) {
+    const std::size_t at = message.find(n.before);
+    if (at == std::string_view::npos) continue;
+    name = message.substr(at + std::string_view(n.before).size());
+    if (*n.after) name = name.substr(0, name.find(n.after));
+    return &n;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string NameLedger::MissingName(std::string_view message) {
+  std::string_view name;
+  return MissingIn(message, name) ? std::string(name) : std::string();
+}
+
+std::string NameLedger::Suggest(std::string_view message) const {
+  std::string_view name;
+  if (const NotFound* n = MissingIn(message, name)) {
+    std::vector<std::string> known;
+    for (const char* kind : n->kinds)
+      if (auto d = defined_.find(kind); d != defined_.end()) known.insert(known.end(), d->second.begin(), d->second.end());
+    const std::string close = script::ClosestName(name, known);
+    return close.empty() ? std::string() : "did you mean " + close + "?";
+  }
+  return {};
 }
 
 std::vector<NameLedger::Finding> NameLedger::Unresolved() const {

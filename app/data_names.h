@@ -25,6 +25,12 @@ class NameLedger {
   // Every use of a kind that some load defined names of, whose name none defines.
   std::vector<Finding> Unresolved() const;
 
+  // For an engine message that a name was not found ("Fighter:Cant Find WeaponData:Bolt"):
+  // "did you mean Bolt2?" when a defined name of that kind is close; else empty.
+  std::string Suggest(std::string_view message) const;
+  // The name such a message did not find, or empty for other messages.
+  static std::string MissingName(std::string_view message);
+
   // The kind of name the types a load command loads are (its files' sections), or "".
   static std::string KindLoadedBy(std::string_view command);
 

@@ -73,11 +73,29 @@ std::string ClosestCommand(std::string_view name) {
   return best;
 }
 
+namespace {
+
+// Edit distance ignoring ASCII letter case, two neighbours swapped counting as one edit.
+std::size_t TypoDistance(std::string_view a, std::string_view b) {
+  const std::string x = ascii::Lower(a), y = ascii::Lower(b);
+  std::vector<std::vector<std::size_t>> d(x.size() + 1, std::vector<std::size_t>(y.size() + 1));
+  for (std::size_t i = 0; i <= x.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= y.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= x.size(); ++i)
+    for (std::size_t j = 1; j <= y.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (x[i - 1] == y[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[x.size()][y.size()];
+}
+
+}  // namespace
+
 std::string ClosestName(std::string_view name, const std::vector<std::string>& candidates) {
   std::string best;
   std::size_t bestDistance = std::max<std::size_t>(1, std::min<std::size_t>(3, name.size() / 3));
   for (const std::string& c : candidates) {
-    const std::size_t d = Distance(name, c);
+    const std::size_t d = TypoDistance(name, c);
     if (d > 0 && d <= bestDistance && (best.empty() || d < bestDistance)) {
       best = c;
       bestDistance = d;

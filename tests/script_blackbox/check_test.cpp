@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -357,6 +360,77 @@ TEST(CheckData, ADamagedFileOfEachKindFailsAtItsFile) {
     }
     EXPECT_NE(run.stdoutText.find(", 0 failed, 0 error(s)"), std::string::npos) << c.kind;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The demo game with one name misspelt per kind of name, each at a line of its own: each
+// is reported at that line, with the name meant.
+struct Misspelling {
+  const char* file;
+  int line;
+  const char* text;      // the line's new text
+  const char* reported;  // the finding, as it starts
+  const char* meant;     // the suggestion it ends with
+};
+
+const Misspelling kMisspellings[] = {
+    {"World/Units/units.txt", 47, "armour=40", "World/Units/units.txt:47: warning: armour: unknown key", "armor?"},
+    {"World/Units/units.txt", 22, "stripe1=Exhast", "World/Units/units.txt:22: error: Fighter:Cant Find Stripe Data:Exhast",
+     "Exhaust?"},
+    {"World/Units/units.txt", 40, "sound1=hti.wav", "World/Units/units.txt:40: error: Dart:Cant Find Sound:hti.wav",
+     "hit.wav?"},
+    {"World/Units/units.txt", 53, "weapon1=Ob", "World/Units/units.txt:53: error: Saucer:Cant Find WeaponData:Ob", "Orb?"},
+    {"World/Weapons/weapons.txt", 56, "obj3d=Orbb", "World/Weapons/weapons.txt:56: error: cant find object:Orbb",
+     "Orb?"},
+    {"World/Weapons/weapons.txt", 85, "anim1=Blsat",
+     "World/Weapons/weapons.txt:85: error: Shell:Cant Find AnimationData:Blsat", "Blast?"},
+    {"World/Formations/formations.txt", 16, "unit1=Drat",
+     "World/Formations/formations.txt:16: error: Formation Data:Cant Find Unit:Drat", "Dart?"},
+    {"Terrain/Flight.txt", 27, "Canyn", "Terrain/Flight.txt:27: error: TileSet Data Not FoundCanyn", "Canyon?"},
+    {"Scenes/Flight.script", 84, "Scene.CreateFormation(\"Raiders\",\"Ve\",2,n * 200 - 200,150,1100,0,3.1415927,0)",
+     "Scenes/Flight.script:84: warning: 'Ve': unknown formation", "Vee?"},
+    {"Scenes/Flight.script", 93, "Feature.Create(Wrek,side * 180,20,650)",
+     "Scenes/Flight.script:93: warning: 'Wrek': unknown feature", "Wreck?"},
+    {"Scenes/Flight.script", 40, "OE.SetVertex(\"Stras\",2,640,480,0)",
+     "Scenes/Flight.script:40: warning: 'Stras': unknown overlay effect", "Stars?"},
+    {"Scenes/Level.script", 92, "SUI.ControlChangeText(Baner,\"WARNING\")",
+     "Scenes/Level.script:92: warning: 'Baner': unknown control", "Banner?"},
+    {"Scenes/Level.script", 93, "Audio.PlaySoundDirect(alarn,1)", "Scenes/Level.script:93: warning: 'alarn': unknown sound",
+     "alarm?"},
+    {"Scenes/Hangar.script", 21, "Sky.Init(\"Shp\",1)", "Scenes/Hangar.script:21: warning: 'Shp': unknown object", "Ship?"},
+    {"Global/GameMain.script", 39, "Frame.StartScene(\"$\\Scenes\\Hangr.script\")",
+     "Global/GameMain.script:39: warning: '$\\Scenes\\Hangr.script': unknown script", "$\\Scenes\\Hangar.script?"},
+    {"Global/GameMain.script", 67, "GAnim2D.Emit(\"Beacn\",320,240,0,0)",
+     "Global/GameMain.script:67: warning: 'Beacn': unknown animation", "Beacon?"},
+    {"UI/Hud.txt", 6, "font=Defualt", "UI/Hud.txt:6: warning: 'Defualt': unknown font", "Default?"},
+};
+
+TEST(CheckData, EveryKindOfNameIsResolvedAtTheLineThatNamesIt) {
+  const char* source = std::getenv("ORVANE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  TempRoot root;
+  std::filesystem::copy(std::string(source) + "/game", root.Path(), std::filesystem::copy_options::recursive);
+  for (const Misspelling& m : kMisspellings) {
+    std::vector<std::string> lines = Lines(root.Read(m.file));
+    ASSERT_LE(m.line, static_cast<int>(lines.size())) << m.file;
+    lines[m.line - 1] = m.text;
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    root.Write(m.file, text);
+  }
+  GameRun run = RunOrvane({"--check", "--root", root.Path()});
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<std::string> out = Lines(run.stdoutText);
+  for (const Misspelling& m : kMisspellings) {
+    auto found = std::find_if(out.begin(), out.end(), [&](const std::string& l) { return l.rfind(m.reported, 0) == 0; });
+    ASSERT_NE(found, out.end()) << m.reported << "\n" << run.stdoutText;
+    const std::string meant = std::string("did you mean ") + m.meant;
+    EXPECT_NE(found->find(meant), std::string::npos) << *found;
+  }
+  EXPECT_EQ(out.size(), std::size(kMisspellings) + 1) << run.stdoutText;  // nothing else
 }
 
 }  // namespace
