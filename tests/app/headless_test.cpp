@@ -1,4 +1,5 @@
 // The game program seen from outside: a game root, a run, and a monitor on the link.
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,24 @@ TEST(Headless, MissingSettingsIsReportedOnTheLinkAndTheGameRunsOn) {
   EXPECT_EQ(run.exitCode, 0) << run.stderrText;
   ASSERT_FALSE(run.messages.empty());
   EXPECT_EQ(run.messages[0], "\xCE\xC4\xBC\xFE\xB6\xC1\xC8\xA1\xCA\xA7\xB0\xDC:Settings.txt");
+}
+
+// The console says what a message means; the link gets the message as the engine sent it.
+TEST(Headless, TheConsoleExplainsEachMessageAndTheLinkKeepsItsText) {
+  TempRoot root;
+  root.Write("Global/GameMain.script", "[OnStart]\nGUI.LoadFromFile(\"$\\UI\\Gone.txt\")\n");
+  GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "10"});
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("[global] 文件读取失败:Settings.txt -- a file could not be read; the engine goes on "
+                                "with empty data; usual cause: a missing file or wrong path"),
+            std::string::npos)
+      << run.stderrText;
+  EXPECT_NE(run.stderrText.find("[global] UI:读取sectionlist失败 -- a screen layout file has no sections"),
+            std::string::npos)
+      << run.stderrText;
+  const std::vector<std::string> link = run.Utf8();
+  EXPECT_NE(std::find(link.begin(), link.end(), "文件读取失败:Settings.txt"), link.end());
+  EXPECT_NE(std::find(link.begin(), link.end(), "UI:读取sectionlist失败"), link.end());
 }
 
 TEST(Headless, DemoRootRunsQuicklyAndQuietly) {
