@@ -4,6 +4,7 @@
 #include "script/api_descriptions.h"
 #include "script/check_hints.h"
 #include "script/command.h"
+#include "script/expr/inputs.h"
 
 namespace {
 
@@ -81,6 +82,11 @@ std::vector<std::string> ParameterNames(std::string_view command) {
   return names;
 }
 
+// Fonts are found by their exact name; every other kind ignores ASCII letter case.
+std::string Key(const std::string& kind, std::string_view name) {
+  return kind == "font" ? std::string(name) : ascii::Lower(name);
+}
+
 std::string KindOf(std::string_view command, const std::string& parameter) {
   for (const Parameter& p : kParameters)
     if (parameter == p.name && (!*p.command || ascii::EqualNoCase(command, p.command))) return p.kind;
@@ -96,7 +102,7 @@ std::string NameLedger::KindLoadedBy(std::string_view command) {
 }
 
 void NameLedger::Define(const std::string& kind, const std::string& name) {
-  if (!name.empty() && lower_[kind].insert(ascii::Lower(name)).second) defined_[kind].push_back(name);
+  if (!name.empty() && lower_[kind].insert(Key(kind, name)).second) defined_[kind].push_back(name);
 }
 
 void NameLedger::Use(const std::string& kind, const std::string& name, const std::string& where) {
@@ -124,8 +130,10 @@ void NameLedger::UseScript(std::string_view text, const std::string& where, bool
       args = comma == std::string_view::npos ? std::string_view{} : args.substr(comma + 1);
       if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
       const std::string kind = i < parameters.size() ? KindOf(command, parameters[i]) : std::string();
-      // A computed name (an expression, a quote cut by a comma) is not checked.
+      // A computed name (an input variable handed over at run time, an expression, a
+      // quote cut by a comma) is not checked.
       if (!kind.empty() && !arg.empty() && arg.find_first_of("\"+()") == std::string::npos &&
+          expr::InputVariableIndex(arg) < 0 &&
           !(kind == "script" && exists(arg)))
         Use(kind, arg, where + ":" + std::to_string(number));
       if (comma == std::string_view::npos) break;
@@ -170,8 +178,10 @@ std::vector<NameLedger::Finding> NameLedger::Unresolved() const {
   std::vector<Finding> out;
   for (const Use_& u : uses_) {
     auto names = lower_.find(u.kind);
-    if (names == lower_.end() || names->second.count(ascii::Lower(u.name))) continue;
-    const std::string close = script::ClosestName(u.name, defined_.at(u.kind));
+    if (names == lower_.end() || names->second.count(Key(u.kind, u.name))) continue;
+    std::string close = script::ClosestName(u.name, defined_.at(u.kind));
+    for (const std::string& d : defined_.at(u.kind))
+      if (ascii::EqualNoCase(d, u.name)) close = d;  // a kind found by its exact name
     out.push_back({u.where, "'" + u.name + "': unknown " + u.kind + " (no loaded file defines it)" +
                                 (close.empty() ? std::string() : "; did you mean " + close + "?")});
   }

@@ -39,6 +39,6 @@ class NameLedger {
     std::string kind, name, where;
   };
   std::map<std::string, std::vector<std::string>> defined_;  // kind -> names as written
-  std::map<std::string, std::set<std::string>> lower_;       // kind -> names, lower case
+  std::map<std::string, std::set<std::string>> lower_;       // kind -> names as compared
   std::vector<Use_> uses_;
 };

@@ -264,7 +264,10 @@ TEST(CheckData, EachBrokenFileIsReportedAtItsLine) {
 TEST(CheckData, CleanDataAndRepeatedLoads) {
   CheckRoot r;
   r.root.Write("UI/Menu.txt", "[Go]\ntype=button\nposx=10\n");
-  r.root.Write("Global/GameMain.script", "[OnStart]\nGUI.LoadFromFile(\"$\\UI\\Menu.txt\")  // the menu\n");
+  // A name handed over at run time (an input variable) is not checked; a known one passes.
+  r.root.Write("Global/GameMain.script",
+               "[OnStart]\nGUI.LoadFromFile(\"$\\UI\\Menu.txt\")  // the menu\n"
+               "GUI.ControlChangeText(go,\"x\")\n[OnCommand]\nGUI.ControlChangeText(input1,\"x\")\n");
   r.root.Write("Scenes/Level.script", "[OnStart]\ngui.loadfromfile($\\UI\\Menu.txt)\nSUI.LoadFromFile(\"$\\UI\\Menu.txt\")\n");
   GameRun run = r.Check();
   EXPECT_EQ(run.exitCode, 0) << run.stdoutText;
@@ -406,6 +409,7 @@ const Misspelling kMisspellings[] = {
     {"Global/GameMain.script", 67, "GAnim2D.Emit(\"Beacn\",320,240,0,0)",
      "Global/GameMain.script:67: warning: 'Beacn': unknown animation", "Beacon?"},
     {"UI/Hud.txt", 6, "font=Defualt", "UI/Hud.txt:6: warning: 'Defualt': unknown font", "Default?"},
+    {"UI/Title.txt", 8, "font=title", "UI/Title.txt:8: warning: 'title': unknown font", "Title?"},  // exact names
 };
 
 TEST(CheckData, EveryKindOfNameIsResolvedAtTheLineThatNamesIt) {
