@@ -44,13 +44,6 @@ constexpr std::array<std::string_view, 4> kBrokenFileWarnings = {
 };
 constexpr std::string_view kUndecodedTexture = "warning:cant decode tex file :";
 
-std::string Trimmed(std::string_view s) {
-  std::size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string_view::npos) return {};
-  std::size_t e = s.find_last_not_of(" \t\r");
-  return std::string(s.substr(b, e - b + 1));
-}
-
 std::vector<std::string> SplitArgs(std::string_view text) {
   std::vector<std::string> args;
   std::string cur;
@@ -66,7 +59,7 @@ std::vector<std::string> SplitArgs(std::string_view text) {
   }
   args.push_back(cur);
   for (std::string& a : args) {
-    a = Trimmed(a);
+    a = data_lines::Trimmed(a);
     if (a.size() >= 2 && a.front() == '"' && a.back() == '"') a = a.substr(1, a.size() - 2);
   }
   return args;
@@ -349,23 +342,10 @@ void Collect(report::Kind kind, std::string_view text) {
 
 std::vector<DataLoad> FindDataLoads(std::string_view text, const std::string& script) {
   std::vector<DataLoad> loads;
-  int number = 0;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line = Trimmed(text.substr(start, end - start));
-    start = end + 1;
-    ++number;
-    if (std::size_t c = line.find("//"); c != std::string::npos) line = Trimmed(line.substr(0, c));
-    const std::size_t open = line.find('('), close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open) continue;
-    const std::string name = Trimmed(line.substr(0, open));
+  data_lines::ForEachCall(text, [&](int line, const std::string& name, std::string_view args) {
     for (const char* command : kLoadCommands)
-      if (ascii::EqualNoCase(name, command))
-        loads.push_back({script, number, command, SplitArgs(std::string_view(line).substr(open + 1, close - open - 1))});
-    if (end == text.size()) break;
-  }
+      if (ascii::EqualNoCase(name, command)) loads.push_back({script, line, command, SplitArgs(args)});
+  });
   return loads;
 }
 

@@ -36,6 +36,8 @@ const std::set<std::string> kMessageWords = {
 
 bool NamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); }
 
+}  // namespace
+
 std::string Trimmed(std::string_view s) {
   std::size_t b = s.find_first_not_of(" \t\r");
   if (b == std::string_view::npos) return {};
@@ -43,7 +45,22 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
-}  // namespace
+void ForEachCall(std::string_view text,
+                 const std::function<void(int line, const std::string& command, std::string_view args)>& fn) {
+  int number = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line = Trimmed(text.substr(start, end - start));
+    start = end + 1;
+    ++number;
+    if (std::size_t c = line.find("//"); c != std::string::npos) line = Trimmed(line.substr(0, c));
+    const std::size_t open = line.find('('), close = line.rfind(')');
+    if (open != std::string::npos && close != std::string::npos && close > open && line.find(":=") > open)
+      fn(number, Trimmed(line.substr(0, open)), std::string_view(line).substr(open + 1, close - open - 1));
+    if (end == text.size()) break;
+  }
+}
 
 bool HoldsName(std::string_view text, std::string_view word) {
   if (word.empty()) return false;

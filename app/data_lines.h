@@ -1,6 +1,7 @@
 // Finding the line of a data file that a load message speaks of: the files as the data
 // check read them, and the searches that match a message's words against their lines.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,6 +37,14 @@ int LineNamedBy(const std::vector<std::string>& lines, const std::string& messag
 // True when text holds word as a whole name (letters, digits, '_' and GBK bytes do not
 // touch it), ignoring ASCII case.
 bool HoldsName(std::string_view text, std::string_view word);
+
+// s without blanks, tabs and carriage returns at either end.
+std::string Trimmed(std::string_view s);
+
+// Every call statement of a script's text (one statement a line, "//" comments off):
+// its line (from 1), the command name as written and the text between its brackets.
+void ForEachCall(std::string_view text,
+                 const std::function<void(int line, const std::string& command, std::string_view args)>& fn);
 
 // The value of a key line ("key = value // note"), trimmed; empty for other lines.
 std::string ValueOf(std::string_view line);

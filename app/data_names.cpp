@@ -1,5 +1,6 @@
 #include "app/data_names.h"
 
+#include "app/data_lines.h"
 #include "platform/ascii.h"
 #include "script/api_descriptions.h"
 #include "script/check_hints.h"
@@ -55,13 +56,6 @@ const NotFound kNotFound[] = {
     {"TileSet Data Not Found", "", {"terrain block"}},
 };
 
-std::string Trimmed(std::string_view s) {
-  std::size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string_view::npos) return {};
-  std::size_t e = s.find_last_not_of(" \t\r");
-  return std::string(s.substr(b, e - b + 1));
-}
-
 // The names of a command's text parameters, from its description ("control, text");
 // empty for the others, which never name a thing.
 std::vector<std::string> ParameterNames(std::string_view command) {
@@ -72,7 +66,7 @@ std::vector<std::string> ParameterNames(std::string_view command) {
   std::string_view args = d.args;
   while (!args.empty()) {
     const std::size_t comma = args.find(',');
-    std::string piece = Trimmed(args.substr(0, comma));
+    std::string piece = data_lines::Trimmed(args.substr(0, comma));
     if (std::size_t kind = piece.find(" ("); kind != std::string::npos) piece.resize(kind);
     const std::size_t i = names.size();
     names.push_back(i < c->paramKinds.size() && c->paramKinds[i] == TScriptArg::kText ? piece : std::string());
@@ -110,36 +104,22 @@ void NameLedger::Use(const std::string& kind, const std::string& name, const std
 }
 
 void NameLedger::UseScript(std::string_view text, const std::string& where, bool (*exists)(const std::string&)) {
-  int number = 0;
-  for (std::size_t start = 0; start <= text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line = Trimmed(text.substr(start, end - start));
-    start = end + 1;
-    ++number;
-    if (std::size_t c = line.find("//"); c != std::string::npos) line = Trimmed(line.substr(0, c));
-    const std::size_t open = line.find('('), close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open || line.find(":=") < open) continue;
-    const std::string command = Trimmed(line.substr(0, open));
-    if (command.find('.') == std::string::npos) continue;
+  data_lines::ForEachCall(text, [&](int line, const std::string& command, std::string_view args) {
+    if (command.find('.') == std::string::npos) return;
     const std::vector<std::string> parameters = ParameterNames(command);
-    std::string_view args = std::string_view(line).substr(open + 1, close - open - 1);
-    for (std::size_t i = 0; !args.empty() || i == 0; ++i) {
+    for (std::size_t i = 0; i < parameters.size() && !args.empty(); ++i) {
       const std::size_t comma = args.find(',');
-      std::string arg = Trimmed(args.substr(0, comma));
+      std::string arg = data_lines::Trimmed(args.substr(0, comma));
       args = comma == std::string_view::npos ? std::string_view{} : args.substr(comma + 1);
       if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
-      const std::string kind = i < parameters.size() ? KindOf(command, parameters[i]) : std::string();
+      const std::string kind = KindOf(command, parameters[i]);
       // A computed name (an input variable handed over at run time, an expression, a
       // quote cut by a comma) is not checked.
       if (!kind.empty() && !arg.empty() && arg.find_first_of("\"+()") == std::string::npos &&
-          expr::InputVariableIndex(arg) < 0 &&
-          !(kind == "script" && exists(arg)))
-        Use(kind, arg, where + ":" + std::to_string(number));
-      if (comma == std::string_view::npos) break;
+          expr::InputVariableIndex(arg) < 0 && !(kind == "script" && exists(arg)))
+        Use(kind, arg, where + ":" + std::to_string(line));
     }
-    if (end == text.size()) break;
-  }
+  });
 }
 
 namespace {

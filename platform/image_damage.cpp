@@ -1,10 +1,10 @@
 // Damage in image files that a lenient decoder reads past: a PNG keeps a checksum per
 // chunk and ends with IEND; a BMP's header says how many pixel bytes follow.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
 
+#include "platform/crc32.h"
 #include "platform/image.h"
 
 namespace platform {
@@ -18,21 +18,6 @@ std::uint32_t Le32(const std::uint8_t* p) {
 }
 std::uint16_t Le16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 
-std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
 std::string PngDamage(const std::uint8_t* p, std::size_t size) {
   std::size_t at = 8;
   while (at < size) {
@@ -40,7 +25,7 @@ std::string PngDamage(const std::uint8_t* p, std::size_t size) {
     const std::uint32_t length = Be32(p + at);
     const std::string type(reinterpret_cast<const char*>(p + at + 4), 4);
     if (length > size - at - 12) return "the file ends inside its " + type + " chunk (cut short?)";
-    if (Crc32(p + at + 4, length + 4) != Be32(p + at + 8 + length))
+    if (Crc32(std::string_view(reinterpret_cast<const char*>(p + at + 4), length + 4)) != Be32(p + at + 8 + length))
       return "the " + type + " chunk at byte " + std::to_string(at) + " fails its checksum";
     if (type == "IEND") return {};
     at += 12 + length;

@@ -15,6 +15,7 @@
 
 #include "support/game_run.h"
 #include "support/temp_root.h"
+#include "support/tiny_png.h"
 
 namespace {
 
@@ -279,12 +280,6 @@ TEST(CheckData, CleanDataAndRepeatedLoads) {
 
 namespace {
 
-// A 2 x 2 RGBA PNG, whole.
-const std::string kPng(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x06\x00"
-    "\x00\x00\x72\xb6\x0d\x24\x00\x00\x00\x0e\x49\x44\x41\x54\x78\x9c\x63\xf8\x0f\x05\x0c\x30\x06\x00\x8f\x82\x0f"
-    "\xf1\x3c\xa5\x56\x51\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
-    71);
 
 const char kLayout[] = "Texture=ui.png\nTextureSizex=2\nTextureSizey=2\n[Go]\ntype=button\n";
 const char kMesh[] =
@@ -308,9 +303,9 @@ const KindCase kKindCases[] = {
     {"a png that is no image", {{"UI/Menu.txt", kLayout}, {"UI/ui.png", "GIF89a, or so it says"}},
      "GUI.LoadFromFile(\"$\\UI\\Menu.txt\")",
      {"UI/ui.png: error: warning:cant decode tex file :ui.png -- a texture file exists but is no image"}},
-    {"a png with a flipped byte", {{"UI/Menu.txt", kLayout}, {"UI/ui.png", Replaced(kPng, "\x9c\x63", "\x9c\x62")}},
+    {"a png with a flipped byte", {{"UI/Menu.txt", kLayout}, {"UI/ui.png", Replaced(kTinyPng, "\x9c\x63", "\x9c\x62")}},
      "GUI.LoadFromFile(\"$\\UI\\Menu.txt\")", {"UI/ui.png: error: "}},
-    {"a png cut short", {{"UI/Menu.txt", kLayout}, {"UI/ui.png", kPng.substr(0, 60)}},
+    {"a png cut short", {{"UI/Menu.txt", kLayout}, {"UI/ui.png", kTinyPng.substr(0, 60)}},
      "GUI.LoadFromFile(\"$\\UI\\Menu.txt\")", {"UI/ui.png: error: "}},
     {"a texture that is not there", {{"UI/Menu.txt", kLayout}}, "GUI.LoadFromFile(\"$\\UI\\Menu.txt\")",
      {"UI/Menu.txt:1: error: warning:cant open tex file :ui.png -- a texture file does not exist"}},
@@ -320,17 +315,17 @@ const KindCase kKindCases[] = {
     {"a font list that is not there", {}, "", {"Global/GlobalFonts.txt: error: 文件读取失败:GlobalFonts.txt"},
      "Global/GlobalFonts.txt"},
     {"a mesh with a letter in a vertex",
-     {{"Obj/List.txt", kObjects}, {"Obj/skin.png", kPng}, {"Obj/box.pos", "FrameCount=1\n[1]\n0,0,0,0,0,0\n"},
+     {{"Obj/List.txt", kObjects}, {"Obj/skin.png", kTinyPng}, {"Obj/box.pos", "FrameCount=1\n[1]\n0,0,0,0,0,0\n"},
       {"Obj/box.txt", Replaced(kMesh, "0,1,0,0,1,0,1,0", "0,1,0,0,l,0,1,0")}},
      "Scene.LoadObject3DFromListFile(\"$\\Obj\\List.txt\")",
      {"Obj/box.txt:8: error: not a list of 8 numbers: 0,1,0,0,l,0,1,0"}},
     {"a mesh cut short",
-     {{"Obj/List.txt", kObjects}, {"Obj/skin.png", kPng}, {"Obj/box.pos", "FrameCount=1\n[1]\n0,0,0,0,0,0\n"},
+     {{"Obj/List.txt", kObjects}, {"Obj/skin.png", kTinyPng}, {"Obj/box.pos", "FrameCount=1\n[1]\n0,0,0,0,0,0\n"},
       {"Obj/box.txt", std::string(kMesh).substr(0, 60)}},
      "Scene.LoadObject3DFromListFile(\"$\\Obj\\List.txt\")",
      {"Obj/box.txt:", "Obj/List.txt:1: error: Mesh Load Error::Box -- an object type's 3dData mesh file"}},
     {"a posture with a broken line",
-     {{"Obj/List.txt", kObjects}, {"Obj/skin.png", kPng}, {"Obj/box.pos", "FrameCount=1\n[1]\n0,0,0,0,0\n"},
+     {{"Obj/List.txt", kObjects}, {"Obj/skin.png", kTinyPng}, {"Obj/box.pos", "FrameCount=1\n[1]\n0,0,0,0,0\n"},
       {"Obj/box.txt", kMesh}},
      "Scene.LoadObject3DFromListFile(\"$\\Obj\\List.txt\")",
      {"Obj/box.pos:3: error: a list of 6 numbers expected, 5 given"}},
