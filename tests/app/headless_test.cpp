@@ -83,11 +83,8 @@ TEST(Windowed, ADeviceThatCannotBeMadeIsReportedByItsClassicTextFirst) {
   GameRun run = RunOrvane({"--root", root.Path(), "--steps", "3", "--no-dialogs"},
                           {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_GL_VERSION_OVERRIDE=2.1"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  Messages messages = run.messages;
-  // The start-up's reports of the global files this root lacks, and the joystick's.
-  std::erase_if(messages, [](const std::string& m) {
-    return m.ends_with(".txt") || m.ends_with(".dat") || m.starts_with("Joystick");
-  });
+  Messages messages = run.WithoutMissingGlobals();
+  std::erase_if(messages, [](const std::string& m) { return m.starts_with("Joystick"); });
   ASSERT_EQ(messages.size(), 3u) << run.stderrText;
   EXPECT_EQ(messages[0], "Direct3DCreate9() FAILED");
   EXPECT_NE(messages[1].find("GL"), std::string::npos) << messages[1];

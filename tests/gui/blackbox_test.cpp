@@ -86,7 +86,8 @@ TEST(StoppedLayouts, CommandsToTheLayerStayQuiet) {
                               ".Command(1)\nwait(2)\nReportMsg(\"no sections\")\n" + layer +
                               ".LoadFromFile(\"$\\UI\\BadType.txt\")\n" + layer +
                               ".Command(2)\nwait(2)\nReportMsg(\"bad type\")\n" + layer +
-                              ".LoadFromFile(\"$\\UI\\Good.txt\")\n" + layer + ".Command(3)\nwait(2)\nFrame.QuitGame()\n";
+                              ".LoadFromFile(\"$\\UI\\Good.txt\")\n" + layer +
+                              ".Command(3)\nwait(2)\nFrame.QuitGame()\n";
     if (layer == "GUI") {
       root.Write("Global/GameMain.script", "[OnStart]\n" + steps);
     } else {
@@ -97,15 +98,14 @@ TEST(StoppedLayouts, CommandsToTheLayerStayQuiet) {
     root.Write("UI/Broken.script", "[OnCommand]\nReportMsg(\"broken command\",input0)\n[Later]\nx = 2\n");
     root.Write("UI/BadType.txt", "script=Menu.script\n[A]\ntype=button\n[B]\ntype=slider\n");
     root.Write("UI/Good.txt", "script=Menu.script\n[A]\ntype=button\n");
-    root.Write("UI/Menu.script", "[OnStart]\nReportMsg(\"menu start\")\n[OnCommand]\nReportMsg(\"menu command\",input0)\n");
+    root.Write("UI/Menu.script",
+               "[OnStart]\nReportMsg(\"menu start\")\n[OnCommand]\nReportMsg(\"menu command\",input0)\n");
     GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "40", "--no-dialogs"});
     ASSERT_EQ(run.exitCode, 0) << layer << run.stderrText;
-    Messages messages = run.messages;  // GBK bytes
-    // The start-up's reports of the global files this root lacks.
-    std::erase_if(messages, [](const std::string& m) { return m.ends_with(".txt") || m.ends_with(".dat"); });
-    EXPECT_EQ(messages, (Messages{"[File]=Broken.script\n[script]=Later:\n[Instruction Line]=0:\n x = 2\nx = 2:Unknow Command\n",
-                                  "UI:\xB6\xC1\xC8\xA1sectionlist\xCA\xA7\xB0\xDC", "no sections,",
-                                  "Unrecognized value:slider", "bad type,", "menu start,", "menu command,3.000000,"}))
+    EXPECT_EQ(run.WithoutMissingGlobals(),
+              (Messages{"[File]=Broken.script\n[script]=Later:\n[Instruction Line]=0:\n x = 2\nx = 2:Unknow Command\n",
+                        "UI:\xB6\xC1\xC8\xA1sectionlist\xCA\xA7\xB0\xDC", "no sections,", "Unrecognized value:slider",
+                        "bad type,", "menu start,", "menu command,3.000000,"}))
         << layer;
   }
 }

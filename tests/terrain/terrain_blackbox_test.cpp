@@ -101,13 +101,11 @@ TEST(TerrainBlackBox, EveryStepWithTooWideAViewIsReported) {
              "name2=B\nheight2=Sub\\grey.bmp\ntexture2=Sub\\green.bmp\n[order]\nA\nB");
   GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "30", "--no-dialogs"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  std::vector<std::string> messages = run.messages;
-  // The start-up's reports of the global files this root lacks.
-  std::erase_if(messages, [](const std::string& m) { return m.ends_with(".txt") || m.ends_with(".dat"); });
   const std::string tooWide = "View Too Wide, Cant Generate Terrain tiles";
   // Grey 128: 128/255 of the 100-unit height scale.
-  EXPECT_EQ(messages, (std::vector<std::string>{"step,0.000000,", tooWide, "step,1.000000,", tooWide, "step,2.000000,",
-                                                tooWide, "ground,50.196083,50.196083,"}));
+  EXPECT_EQ(run.WithoutMissingGlobals(), (std::vector<std::string>{"step,0.000000,", tooWide, "step,1.000000,", tooWide,
+                                                                    "step,2.000000,", tooWide,
+                                                                    "ground,50.196083,50.196083,"}));
 }
 
 }  // namespace
