@@ -67,11 +67,10 @@ void CRecordFile::Load(std::string_view filePath) {
   records.clear();
   loaded_.clear();
   foreignLink = false;
-  if (!platform::FileExists(full)) {
-    paths::ChangeDirectory(paths::DirectoryPart(full));
-    return;  // no save yet, or a deleted one: the game starts with its defaults
-  }
-  ConfigFile file = cfg::OpenDataFile(filePath);
+  ConfigFile file;
+  // No save yet, or a deleted one, is no fault: the game starts with its defaults.
+  if (platform::FileExists(full)) file = cfg::OpenDataFile(filePath);
+  else paths::ChangeDirectory(paths::DirectoryPart(full));
   foreignLink = platform::IsSymbolicLink(full) && file.FindSection("data") == -1;
   // A save killed half-way leaves its temporary file; the record file itself is whole.
   if (!foreignLink) platform::RemoveStaleTemporaries(full);

@@ -215,8 +215,10 @@ TEST(RecordFile, StartRemovesTemporariesOfKilledSaves) {
   Write("t.dat.tmpAb12Cd", "half a save");
   Write("t.dat.tmpxyz", "not ours: the suffix is too short");
   Write("other.dat.tmpAb12Cd", "another file's");
-  CRecordFile r;
+  Write("gone.dat.tmpAb12Cd", "the first save of a game, killed");
+  CRecordFile r, gone;
   r.Load("$\\rec\\t.dat");
+  gone.Load("$\\rec\\gone.dat");
   std::vector<std::string> left = TempFilesIn(Dir());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"other.dat.tmpAb12Cd", "t.dat.tmpxyz"}));
