@@ -48,6 +48,31 @@ TEST(Headless, MainScriptThatFailsToLoadEndsTheRun) {
   }
 }
 
+// The recording is written when the run ends: a path no file can be written at is
+// refused before the game starts, so no played session is lost.
+TEST(Headless, RecordWhereNoFileCanBeWrittenIsRefusedAtStart) {
+  TempRoot root;
+  root.Write("Global/GameMain.script", "[OnStart]\nReportMsg(\"started\")\n");
+  const struct {
+    const char* what;
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {"empty path", "", "--record needs a file name"},
+      {"missing folder", root.Path() + "/no/such/folder/run.rpl", "/no/such/folder' does not exist"},
+      {"a folder", root.Path(), "it is a folder"},
+  };
+  for (const auto& k : cases) {
+    GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "5", "--record", k.path});
+    EXPECT_EQ(run.exitCode, 2) << k.what;
+    EXPECT_NE(run.stderrText.find(k.message), std::string::npos) << k.what << ": " << run.stderrText;
+    EXPECT_TRUE(run.messages.empty()) << k.what;  // the game never started
+  }
+  GameRun good = RunOrvane({"--root", root.Path(), "--headless", "--steps", "5", "--record", root.Path() + "/run.rpl"});
+  EXPECT_EQ(good.exitCode, 0) << good.stderrText;
+  EXPECT_TRUE(std::filesystem::is_regular_file(root.Path() + "/run.rpl"));
+}
+
 TEST(Headless, BadOptionsFailWithUsage) {
   GameRun run = RunOrvane({"--steps", "many"});
   EXPECT_EQ(run.exitCode, 2);
