@@ -63,6 +63,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       return false;
     }
   }
+  // A headless run ends only when its script quits: a screenshot would never be taken.
+  if (o.headless && !o.screenshot.empty() && o.steps < 0 && o.replay.empty()) {
+    error = "--headless --screenshot needs --steps N (or --replay FILE) to say when the run ends; for example "
+            "--steps 600 takes the frame after about 10 seconds of play";
+    return false;
+  }
   const char* env = std::getenv("ORVANE_NO_DIALOGS");
   if (env && std::strcmp(env, "1") == 0) o.noDialogs = true;
   if (o.headless) o.noDialogs = true;
@@ -76,7 +82,7 @@ const char* UsageText() {
          "  --headless         no window, GPU, sound, input devices or dialogs; steps run\n"
          "                     back to back\n"
          "  --steps N          quit after N logic steps\n"
-         "  --screenshot FILE  with --steps, write the last frame to FILE as PNG\n"
+         "  --screenshot FILE  with --steps (or --replay), write the last frame to FILE as PNG\n"
          "  --record FILE      write every step's input (keys, joystick, mouse) and the\n"
          "                     random seed to FILE when the run ends\n"
          "  --replay FILE      play the input recorded in FILE instead of the devices (with\n"

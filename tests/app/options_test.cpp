@@ -28,6 +28,8 @@ TEST(Options, Parsing) {
   Options all;
   ASSERT_TRUE(Parse({"--list-api", "--no-dialogs"}, all, err));  // the prefix is optional
   EXPECT_TRUE(all.listApi && all.apiPrefix.empty() && all.noDialogs);
+  Options replayed;  // a replay ends by itself
+  ASSERT_TRUE(Parse({"--headless", "--replay", "r.rpl", "--screenshot", "a.png"}, replayed, err));
   Options made;
   ASSERT_TRUE(Parse({"--new", "MyGame"}, made, err));
   EXPECT_EQ(made.newRoot, "MyGame");
@@ -38,6 +40,10 @@ TEST(Options, Parsing) {
     EXPECT_FALSE(Parse(bad, b, err)) << bad[0];
     EXPECT_FALSE(err.empty());
   }
+  // Headless, nothing would end the run and take the screenshot: refused with a hint.
+  Options shot;
+  EXPECT_FALSE(Parse({"--headless", "--screenshot", "a.png"}, shot, err));
+  EXPECT_NE(err.find("needs --steps N"), std::string::npos) << err;
 }
 
 }  // namespace
