@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "platform/fs.h"
 #include "script/api_descriptions.h"
+#include "script/check_hints.h"
 #include "script/host.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,12 @@ int main(int argc, char** argv) {
   if (o.listApi || o.apiReference) {
     ProvideScriptApi();
     std::string text = o.apiReference ? script_api::ApiReferenceMarkdown() : script_api::ApiListing(o.apiPrefix);
+    if (text.empty()) {
+      std::string family = script::ClosestFamily(o.apiPrefix);
+      std::fprintf(stderr, "orvane: --list-api: no entry starts with '%s'; the closest family is %s (orvane --list-api %s)\n",
+                   o.apiPrefix.c_str(), family.c_str(), family.c_str());
+      return 1;
+    }
     std::fputs(text.c_str(), stdout);
     return 0;
   }

@@ -20,4 +20,8 @@ std::vector<std::string> CallWarnings(std::string_view command, int declaredCoun
 // The command name closest to name (small typos only), or empty.
 std::string ClosestCommand(std::string_view name);
 
+// The API family ("Camera.") whose name is closest to the family part of prefix (the
+// text before its first '.', or all of it), however far; empty only for an empty table.
+std::string ClosestFamily(std::string_view prefix);
+
 }  // namespace script
