@@ -69,9 +69,10 @@ struct GameHooks final : LoopHooks {
   }
   void LogicStep() override {
     if (player)
-      if (const input::ReplayStep* s = player->Step(steps)) g_frame.input.Play(s->keys, s->joystick);
+      if (const input::ReplayStep* s = player->Step(steps)) g_frame.input.Play(s->keys, s->pressed, s->joystick);
     g_frame.input.Poll();
-    if (recorder) recorder->NoteDevices(g_frame.input.KeysDown(), g_frame.input.joystick);
+    if (recorder)
+      recorder->NoteDevices(g_frame.input.KeysDown(), g_frame.input.KeysPressed(), g_frame.input.joystick);
     script_host::TickMainTask();
     g_frame.gui.Step();
     g_scene.Update();  // steps the scene camera once, unless the scene's logic is paused
