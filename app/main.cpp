@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!o.newRoot.empty()) {
-    if (!CreateGameRoot(o.newRoot, error)) {
+    if (!CreateGameRoot(o.newRoot, o.newTemplate, error)) {
       std::fprintf(stderr, "orvane: %s\n", error.c_str());
       return 2;
     }

@@ -56,12 +56,20 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--new");
       if (!v) return false;
       o.newRoot = v;
+    } else if (a == "--template") {
+      const char* v = value("--template");
+      if (!v) return false;
+      o.newTemplate = v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
+  }
+  if (!o.newTemplate.empty() && o.newRoot.empty()) {
+    error = "--template goes with --new DIR";
+    return false;
   }
   // A headless run ends only when its script quits: a screenshot would never be taken.
   if (o.headless && !o.screenshot.empty() && o.steps < 0 && o.replay.empty()) {
@@ -97,6 +105,8 @@ const char* UsageText() {
          "                     (those whose names start with PREFIX) with their arguments\n"
          "  --api-reference    print docs/api-reference.md (the same, as a Markdown table)\n"
          "  --new DIR          create a minimal game root in DIR (a new or empty folder)\n"
+         "  --template shooter with --new, a small shooter to start from: a title, a player\n"
+         "                     ship, a wave that fires back, a weapon and a display\n"
          "  --help             this text\n"
          "The debug link sends every report to 127.0.0.1:8212 (ORVANE_LINK_PORT picks another\n"
          "port); orvane-monitor prints them.\n";

@@ -13,6 +13,7 @@ struct Options {
   std::string apiPrefix;
   bool apiReference = false;  // --api-reference: docs/api-reference.md to standard output
   std::string newRoot;     // --new DIR: create a minimal game root there
+  std::string newTemplate; // --template NAME: with --new, a template game instead
   std::string record;      // --record FILE: write every step's input there at exit
   std::string replay;      // --replay FILE: play a recorded input instead of the devices
   bool help = false;
