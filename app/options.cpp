@@ -41,6 +41,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--replay");
       if (!v) return false;
       o.replay = v;
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--no-dialogs") {
@@ -71,6 +73,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     error = "--template goes with --new DIR";
     return false;
   }
+  // A replay repeats a run of the files as they were, not of edits made while it ran.
+  if (o.watch && (!o.record.empty() || !o.replay.empty())) {
+    error = "--watch cannot go with --record or --replay: a replay cannot repeat the edits made while the game ran";
+    return false;
+  }
   // A headless run ends only when its script quits: a screenshot would never be taken.
   if (o.headless && !o.screenshot.empty() && o.steps < 0 && o.replay.empty()) {
     error = "--headless --screenshot needs --steps N (or --replay FILE) to say when the run ends; for example "
@@ -95,6 +102,10 @@ const char* UsageText() {
          "                     random seed to FILE when the run ends\n"
          "  --replay FILE      play the input recorded in FILE instead of the devices (with\n"
          "                     or without a window); the run ends with the recording\n"
+         "  --watch            reload the files the game read when they are written while it\n"
+         "                     runs: a scene's files restart the scene, the main script's\n"
+         "                     the game; a script that does not compile is not reloaded;\n"
+         "                     reports show on screen instead of in message boxes\n"
          "  --no-dialogs       write reports to standard error instead of message boxes\n"
          "                     (also ORVANE_NO_DIALOGS=1)\n"
          "  --check            compile GameMain.script and every .script file below the\n"

@@ -19,6 +19,7 @@ std::size_t g_earlyBytes = 0;
 constexpr std::size_t kMaxEarlyBytes = 64 * 1024;
 bool g_linkClosed = false;
 Sink g_sink = nullptr;
+BoxShow g_boxShow = nullptr;
 
 std::uint16_t LinkPort() {
   const char* env = std::getenv("ORVANE_LINK_PORT");
@@ -64,9 +65,12 @@ void LinkMessage(std::string_view text) {
   }
 }
 
+void SetBoxShow(BoxShow show) { g_boxShow = show; }
+
 void MessageBox(std::string_view text, std::string_view caption) {
   if (g_sink) return g_sink(Kind::Box, text);
-  platform::ShowMessageBox(text, caption);
+  if (g_boxShow) g_boxShow(text, caption);
+  else platform::ShowMessageBox(text, caption);
   LinkMessage(text);
 }
 
