@@ -152,20 +152,23 @@ constexpr const char* kLevel =
     "Scene.CreateFormation(\"raiders\",\"Wave\",2,0,200,480,0,3.14159,0)\n";
 
 constexpr const char* kUnits =
-    "// Unit types: what a unit is made of. The armor is also what it can take; weapon1 is\n"
-    "// the gun its script fires with Unit.CreateWeapon(1,...); TargetCount lets its target\n"
-    "// finder find the player.\n"
+    "// Unit types: what a unit is made of. The armor is also what it can take; Radius is\n"
+    "// how near a shot counts as a hit; objscale sizes the model; weapon1 is the gun its\n"
+    "// script fires with Unit.CreateWeapon(1,...); TargetCount lets its target finder\n"
+    "// find the player.\n"
     "[Ship]\n"
     "armor=100\n"
-    "Radius=10\n"
+    "Radius=14\n"
+    "objscale=1.5\n"
     "obj3d=Ship\n"
     "weapon1=Bolt\n"
     "script=ship.script\n"
     "\n"
     "[Raider]\n"
     "armor=20\n"
-    "Radius=12\n"
+    "Radius=20\n"
     "TargetCount=1\n"
+    "objscale=2\n"
     "obj3d=Raider\n"
     "weapon1=Spark\n"
     "script=raider.script\n";
