@@ -73,10 +73,11 @@ void LiveReload::NoteSceneStart() {
 
 void LiveReload::NoteDataCommand(void (*handler)(TScriptArg*, int), const TScriptArg* slots, int count) {
   if (!g_active) return;
-  DataCommand c{handler, {}, g_sceneDepth > 0};
-  // The handlers read only the texts; what pointed into the script is left behind.
-  for (int i = 0; i < count; ++i) {
-    TScriptArg& a = c.args.emplace_back();
+  DataCommand c{handler, std::vector<TScriptArg>(kMaxCommandArgs), count, g_sceneDepth > 0};
+  // The handlers read only the texts; what pointed into the script is left behind. The
+  // slots past count stay empty: a handler may read its declared slots whatever count.
+  for (int i = 0; i < count && i < kMaxCommandArgs; ++i) {
+    TScriptArg& a = c.args[static_cast<std::size_t>(i)];
     a.kind = slots[i].kind == TScriptArg::kText ? TScriptArg::kText : TScriptArg::kNumber;
     a.text = slots[i].text;
     a.number = slots[i].number;
@@ -150,9 +151,9 @@ void LiveReload::RestartScene() {
   for (DataCommand& c : before) {
     if (c.byScene) {
       SceneScope scope;
-      c.handler(c.args.data(), static_cast<int>(c.args.size()));
+      c.handler(c.args.data(), c.count);
     } else {
-      c.handler(c.args.data(), static_cast<int>(c.args.size()));
+      c.handler(c.args.data(), c.count);
     }
   }
   sceneStart_ = dataLog_.size();

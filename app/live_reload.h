@@ -63,7 +63,8 @@ class LiveReload {
   enum class Owner : std::uint8_t { Scene, Game };
   struct DataCommand {
     void (*handler)(TScriptArg*, int);
-    std::vector<TScriptArg> args;
+    std::vector<TScriptArg> args;  // every slot a command can have
+    int count;                     // the arguments it was given
     bool byScene;
   };
   struct NoticeLine {
