@@ -132,17 +132,22 @@ TEST(CheckKeyDown, PollTakesTheKeyStateForRecording) {
 // Input.KeyPressed, and by it alone; CheckKeyDown never sees it. A key held over several
 // steps is pressed in the first only; the Shift keys press the neutral code once.
 TEST(KeyPressed, ATapBetweenStepsReachesTheNextStep) {
+  ASSERT_TRUE(platform::InitVideo());
   platform::ReleaseAllKeys();
   input::InputDevice dev;
   dev.Create(false, 0.1f);
   dev.Poll();
-  platform::NoteScancode(kScSpace, true);
-  platform::NoteScancode(kScSpace, false);
+  // Down and up through the window's queue, both taken before the next step's poll.
+  platform::Window w;
+  ASSERT_TRUE(platform::PushKeyEvent(kScSpace, true));
+  ASSERT_TRUE(platform::PushKeyEvent(kScSpace, false));
+  for (platform::Event e; w.PollEvent(e);) {}
   dev.Poll();
   EXPECT_EQ(dev.CheckKeyPressed(32), 1.0f);
   EXPECT_EQ(dev.CheckKeyDown(32), 0.0f);
   dev.Poll();
   EXPECT_EQ(dev.CheckKeyPressed(32), 0.0f);
+  platform::QuitVideo();
 
   platform::NoteScancode(kScLeft, true);
   platform::NoteScancode(kScLShift, true);
