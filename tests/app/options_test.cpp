@@ -31,11 +31,18 @@ TEST(Options, Parsing) {
   Options replayed;  // a replay ends by itself
   ASSERT_TRUE(Parse({"--headless", "--replay", "r.rpl", "--screenshot", "a.png"}, replayed, err));
   Options made;
-  ASSERT_TRUE(Parse({"--new", "MyGame"}, made, err));
+  ASSERT_TRUE(Parse({"--new", "MyGame", "--template", "shooter"}, made, err));
   EXPECT_EQ(made.newRoot, "MyGame");
+  EXPECT_EQ(made.newTemplate, "shooter");
+  Options watched;
+  ASSERT_TRUE(Parse({"--watch", "--headless"}, watched, err));
+  EXPECT_TRUE(watched.watch);
 
   for (std::vector<const char*> bad : {std::vector<const char*>{"--steps"}, {"--steps", "-1"}, {"--steps", "x"},
-                                       {"--bogus"}, {"--root"}, {"--new"}}) {
+                                       {"--bogus"}, {"--root"}, {"--new"},
+                                       // a template is for a new root; a replay cannot repeat edits
+                                       {"--template", "shooter"}, {"--watch", "--record", "r.rpl"},
+                                       {"--watch", "--replay", "r.rpl"}}) {
     Options b;
     EXPECT_FALSE(Parse(bad, b, err)) << bad[0];
     EXPECT_FALSE(err.empty());
