@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,14 @@ TEST(NewGame, ShooterTemplateChecksCleanAndPlays) {
   EXPECT_TRUE(has("ship hit,"));
   EXPECT_TRUE(has("level over,"));
   EXPECT_NE(parent.Read("Shooter/Global/Record.dat").find("Best="), std::string::npos);
+
+  // A new player without a save: the record's stand-in lets every script load.
+  std::remove((root + "/Global/Record.dat").c_str());
+  GameRun fresh = RunOrvane({"--root", root, "--headless", "--steps", "5"});
+  EXPECT_EQ(fresh.exitCode, 0) << fresh.stderrText;
+  const std::vector<std::string> started = fresh.Utf8();
+  EXPECT_NE(std::find(started.begin(), started.end(), "shooter started,0.000000,"), started.end())
+      << testing::PrintToString(started);
 }
 
 TEST(NewGame, NeverWritesIntoAFolderInUse) {
