@@ -170,6 +170,7 @@ void LiveReload::RestartGame() {
   g_sound.StopMusic();
   g_frame.gui.Clear();
   g_frame.globalAnimations.Release();
+  g_frame.bloom.Close();
   g_frame.player = PlayerResources{};
   g_frame.paused = false;
   dataLog_.clear();

@@ -8,8 +8,8 @@
 // are released and the data commands that filled them before the scene started run
 // again, then the scene starts with the path and numbers it was started with; the main
 // script's state stays. A written file the rest of the game read restarts the game: the
-// scene stops, every data set, layer and sound is released, and the main script starts
-// afresh (record values stay). The start-up files (settings, constants, record file,
+// scene stops, every data set, layer and sound is released, bloom goes off, and the main
+// script starts afresh (record values stay). The start-up files (settings, constants, record file,
 // extra variables, font list) are read once and not watched.
 //
 // A written script is compiled first; with an error, or a file that cannot be read, the
