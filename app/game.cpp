@@ -6,6 +6,7 @@
 #include "app/frame.h"
 #include "app/game_passes.h"
 #include "app/input_replay.h"
+#include "app/live_reload.h"
 #include "shell/paths.h"
 #include "shell/report.h"
 #include "app/scene.h"
@@ -66,15 +67,20 @@ struct GameHooks final : LoopHooks {
     }
     if (player)
       for (const input::InputEvent& in : player->TakeEvents(steps)) Deliver(in);
+    if (reload) reload->Poll();
   }
   void LogicStep() override {
     if (player)
-      if (const input::ReplayStep* s = player->Step(steps)) g_frame.input.Play(s->keys, s->joystick);
+      if (const input::ReplayStep* s = player->Step(steps)) g_frame.input.Play(s->keys, s->pressed, s->joystick);
     g_frame.input.Poll();
-    if (recorder) recorder->NoteDevices(g_frame.input.KeysDown(), g_frame.input.joystick);
+    if (recorder)
+      recorder->NoteDevices(g_frame.input.KeysDown(), g_frame.input.KeysPressed(), g_frame.input.joystick);
     script_host::TickMainTask();
     g_frame.gui.Step();
-    g_scene.Update();  // steps the scene camera once, unless the scene's logic is paused
+    {
+      LiveReload::SceneScope scope;  // what the scene's scripts read belongs to the scene
+      g_scene.Update();  // steps the scene camera once, unless the scene's logic is paused
+    }
     g_frame.globalAnimations.Step();
     if (g_pD3DRenderer) g_pD3DRenderer->StepBackground();
   }
@@ -117,6 +123,7 @@ struct GameHooks final : LoopHooks {
   GamePasses passes;
   bool headless = false;
   InputSource* player = nullptr;       // --replay or a live source: input comes from here
+  LiveReload* reload = nullptr;        // --watch
   ReplayRecorder* recorder = nullptr;  // --record
   long steps = 0;  // steps run (each ends with one render)
 };
@@ -231,6 +238,12 @@ int RunGame(const Options& o, InputSource* live) {
     b.cursor = [&hooks](int& x, int& y, bool& down) { return hooks.Cursor(x, y, down); };
     selection::Bind(b);
   }
+  // --watch notes what the game reads from here on: the start-up files are read once.
+  LiveReload reload;
+  if (o.watch && reload.Start(o.headless)) {
+    hooks.reload = &reload;
+    hooks.passes.reload = &reload;
+  }
   // 12. "$\Global\GameMain.script": compile, bind, OnStart, enable.
   bool mainLoaded = script_host::StartMainScript();
 
@@ -243,7 +256,8 @@ int RunGame(const Options& o, InputSource* live) {
   } else {
     RealClock real;
     HeadlessClock virt;
-    LoopClock& clock = o.headless ? static_cast<LoopClock&>(virt) : real;
+    // Edits arrive in real time: a watched game keeps the real cadence even headless.
+    LoopClock& clock = o.headless && !o.watch ? static_cast<LoopClock&>(virt) : real;
     StepClock steps;
     long maxSteps = o.steps;
     if (replaying && (maxSteps < 0 || maxSteps > player.StepCount())) maxSteps = player.StepCount();
@@ -269,6 +283,7 @@ int RunGame(const Options& o, InputSource* live) {
   // Shutdown: sound, then Scene, then Frame (renderer, link, input, record file). The
   // GUI layer goes before the sounds it names; the scene goes before the renderer so
   // nothing it holds outlives the device.
+  reload.Stop();
   UnbindSubsystems();
   g_frame.gui.Clear();
   g_sound.Shutdown();

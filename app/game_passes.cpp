@@ -1,6 +1,7 @@
 #include "app/game_passes.h"
 
 #include "app/frame.h"
+#include "app/live_reload.h"
 #include "app/scene.h"
 #include "render/renderer.h"
 #include "scenefx/instance_shadow.h"
@@ -56,4 +57,7 @@ void GamePasses::SceneUI() { g_scene.sui.Draw(); }
 void GamePasses::SelectionBox() { g_scene.selectionBox.Draw(); }
 void GamePasses::TextBoxes() { g_scene.textBoxes.Draw(); }
 void GamePasses::GlobalUI() { g_frame.gui.Draw(); }
-void GamePasses::GlobalAnimations() { g_frame.globalAnimations.DrawScreen(); }
+void GamePasses::GlobalAnimations() {
+  g_frame.globalAnimations.DrawScreen();
+  if (reload) reload->DrawNotice();  // the last thing drawn
+}

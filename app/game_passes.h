@@ -4,6 +4,8 @@
 #pragma once
 #include "render/frame_passes.h"
 
+class LiveReload;
+
 struct GamePasses final : FramePasses {
   const CCamera* SceneCamera() override;
   bool BloomOn() override;
@@ -24,4 +26,6 @@ struct GamePasses final : FramePasses {
   void TextBoxes() override;
   void GlobalUI() override;
   void GlobalAnimations() override;
+
+  LiveReload* reload = nullptr;  // --watch: its messages go over everything
 };

@@ -6,15 +6,18 @@ void ReplayRecorder::Start(std::uint32_t seed, input::JoystickOpen opened) {
   building_.joystick = input::StartJoystick();
 }
 
-void ReplayRecorder::NoteDevices(const input::KeyBits& keys, const platform::JoystickReading& joystick) {
+void ReplayRecorder::NoteDevices(const input::KeyBits& keys, const input::KeyBits& pressed,
+                                 const platform::JoystickReading& joystick) {
   building_.keys = keys;
+  building_.pressed = pressed;
   building_.joystick = joystick;
 }
 
 void ReplayRecorder::EndStep() {
   if (!Full()) replay_.steps.push_back(building_);
   building_.events.clear();
-  building_.cursor.clear();  // keys and joystick carry over to a paused step
+  building_.cursor.clear();  // keys and joystick carry over to a paused step, presses do not
+  building_.pressed = {};
 }
 
 bool ReplayRecorder::Save(const std::string& path, std::string& error) const {

@@ -14,7 +14,8 @@ class ReplayRecorder {
   // An event delivered before the step being built.
   void NoteEvent(const input::InputEvent& e) { building_.events.push_back(e); }
   // The step's poll.
-  void NoteDevices(const input::KeyBits& keys, const platform::JoystickReading& joystick);
+  void NoteDevices(const input::KeyBits& keys, const input::KeyBits& pressed,
+                   const platform::JoystickReading& joystick);
   void NoteCursor(const input::CursorSample& c) { building_.cursor.push_back(c); }
   // The step ran (also when paused): it is complete. Steps past the most a replay
   // holds are not kept (Full tells).

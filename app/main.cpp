@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!o.newRoot.empty()) {
-    if (!CreateGameRoot(o.newRoot, error)) {
+    if (!CreateGameRoot(o.newRoot, o.newTemplate, error)) {
       std::fprintf(stderr, "orvane: %s\n", error.c_str());
       return 2;
     }
@@ -40,6 +40,12 @@ int main(int argc, char** argv) {
   if (o.listApi || o.apiReference) {
     ProvideScriptApi();
     std::string text = o.apiReference ? script_api::ApiReferenceMarkdown() : script_api::ApiListing(o.apiPrefix);
+    if (text.empty()) {
+      std::string family = script::ClosestFamily(o.apiPrefix);
+      std::fprintf(stderr, "orvane: --list-api: no entry starts with '%s'; the closest family is %s (orvane --list-api %s)\n",
+                   o.apiPrefix.c_str(), family.c_str(), family.c_str());
+      return 1;
+    }
     std::fputs(text.c_str(), stdout);
     return 0;
   }

@@ -4,16 +4,18 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/gfx/device.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct StarterFile {
+struct MinimalFile {
   const char* path;  // below the root
   const char* text;
 };
 
-constexpr StarterFile kFiles[] = {
+constexpr MinimalFile kFiles[] = {
     {"Global/Settings.txt",
      "// Display and input settings of this machine; orvane-settings rewrites them.\n"
      "Resolution=640*480\n"
@@ -75,9 +77,29 @@ constexpr StarterFile kFiles[] = {
      "ReportMsg(\"command\",input0)\n"},
 };
 
+bool WriteFile(const fs::path& p, std::string_view text, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(p.parent_path(), ec);
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+  out.close();
+  if (ec || !out) {
+    error = "cannot write '" + p.string() + "'";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-bool CreateGameRoot(const std::string& dir, std::string& error) {
+bool CreateGameRoot(const std::string& dir, std::string_view templateName, std::string& error) {
+  GameTemplate added;
+  if (templateName == "shooter") {
+    added = ShooterTemplate();
+  } else if (!templateName.empty()) {
+    error = "no template '" + std::string(templateName) + "': the templates are: shooter";
+    return false;
+  }
   std::error_code ec;
   fs::path root(dir);
   if (fs::exists(root, ec)) {
@@ -90,13 +112,18 @@ bool CreateGameRoot(const std::string& dir, std::string& error) {
       return false;
     }
   }
-  for (const StarterFile& f : kFiles) {
-    fs::path p = root / f.path;
+  // The minimal root's files, each unless the template has its own.
+  for (const MinimalFile& f : kFiles) {
+    bool replaced = false;
+    for (const StarterFile& t : added.files) replaced = replaced || t.path == f.path;
+    if (!replaced && !WriteFile(root / f.path, f.text, error)) return false;
+  }
+  for (const StarterFile& f : added.files)
+    if (!WriteFile(root / f.path, f.text, error)) return false;
+  for (const StarterImage& image : added.images) {
+    fs::path p = root / image.path;
     fs::create_directories(p.parent_path(), ec);
-    std::ofstream out(p, std::ios::binary);
-    out << f.text;
-    out.close();
-    if (ec || !out) {
+    if (!gfx::WritePng(p.string(), image.width, image.height, image.rgba)) {
       error = "cannot write '" + p.string() + "'";
       return false;
     }

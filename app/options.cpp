@@ -45,6 +45,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--replay");
       if (!v) return false;
       o.replay = v;
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--no-dialogs") {
@@ -60,12 +62,31 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--new");
       if (!v) return false;
       o.newRoot = v;
+    } else if (a == "--template") {
+      const char* v = value("--template");
+      if (!v) return false;
+      o.newTemplate = v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
+  }
+  if (!o.newTemplate.empty() && o.newRoot.empty()) {
+    error = "--template goes with --new DIR";
+    return false;
+  }
+  // A replay repeats a run of the files as they were, not of edits made while it ran.
+  if (o.watch && (!o.record.empty() || !o.replay.empty())) {
+    error = "--watch cannot go with --record or --replay: a replay cannot repeat the edits made while the game ran";
+    return false;
+  }
+  // A headless run ends only when its script quits: a screenshot would never be taken.
+  if (o.headless && !o.screenshot.empty() && o.steps < 0 && o.replay.empty()) {
+    error = "--headless --screenshot needs --steps N (or --replay FILE) to say when the run ends; for example "
+            "--steps 600 takes the frame after about 10 seconds of play";
+    return false;
   }
   const char* env = std::getenv("ORVANE_NO_DIALOGS");
   if (env && std::strcmp(env, "1") == 0) o.noDialogs = true;
@@ -80,11 +101,15 @@ const char* UsageText() {
          "  --headless         no window, GPU, sound, input devices or dialogs; steps run\n"
          "                     back to back\n"
          "  --steps N          quit after N logic steps\n"
-         "  --screenshot FILE  with --steps, write the last frame to FILE as PNG\n"
+         "  --screenshot FILE  with --steps (or --replay), write the last frame to FILE as PNG\n"
          "  --record FILE      write every step's input (keys, joystick, mouse) and the\n"
          "                     random seed to FILE when the run ends\n"
          "  --replay FILE      play the input recorded in FILE instead of the devices (with\n"
          "                     or without a window); the run ends with the recording\n"
+         "  --watch            reload the files the game read when they are written while it\n"
+         "                     runs: a scene's files restart the scene, the main script's\n"
+         "                     the game; a script that does not compile is not reloaded;\n"
+         "                     reports show on screen instead of in message boxes\n"
          "  --no-dialogs       write reports to standard error instead of message boxes\n"
          "                     (also ORVANE_NO_DIALOGS=1)\n"
          "  --check            compile GameMain.script and every .script file below the\n"
@@ -95,6 +120,8 @@ const char* UsageText() {
          "                     (those whose names start with PREFIX) with their arguments\n"
          "  --api-reference    print docs/api-reference.md (the same, as a Markdown table)\n"
          "  --new DIR          create a minimal game root in DIR (a new or empty folder)\n"
+         "  --template shooter with --new, a small shooter to start from: a title, a player\n"
+         "                     ship, a wave that fires back, a weapon and a display\n"
          "  --help             this text\n"
          "The debug link sends every report to 127.0.0.1:8212 (ORVANE_LINK_PORT picks another\n"
          "port); orvane-monitor prints them.\n";

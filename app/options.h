@@ -13,8 +13,10 @@ struct Options {
   std::string apiPrefix;
   bool apiReference = false;  // --api-reference: docs/api-reference.md to standard output
   std::string newRoot;     // --new DIR: create a minimal game root there
+  std::string newTemplate; // --template NAME: with --new, a template game instead
   std::string record;      // --record FILE: write every step's input there at exit
   std::string replay;      // --replay FILE: play a recorded input instead of the devices
+  bool watch = false;      // --watch: reload the files the game read when they are written
   bool help = false;
 };
 

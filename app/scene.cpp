@@ -30,6 +30,8 @@ void Scene::Start(std::string_view path, std::span<const float> numbers) {
     report::GlobalMessage("Scene\xBD\xC5\xB1\xBE\xB2\xBB\xC4\xDC\xB6\xC1\xC8\xA1:" + std::string(path));
     return;
   }
+  startedPath = path;
+  startedNumbers.assign(numbers.begin(), numbers.end());
   // Threads of a scene that was not stopped would run on into the replaced script.
   task.Clear();
   script = TScript{};
@@ -42,6 +44,8 @@ void Scene::Start(std::string_view path, std::span<const float> numbers) {
 }
 
 void Scene::Stop() {
+  startedPath.clear();
+  startedNumbers.clear();
   task.Clear();
   task.enabled = false;
   script = TScript{};
@@ -82,6 +86,17 @@ void Scene::Release() {
   featureData.Release();
   billboards.Release();
   object3DData.Release();
+}
+
+void Scene::ReleaseData() {
+  weaponData.Release();
+  unitData.Release();
+  featureData.Release();
+  billboards.Release();
+  object3DData.Release();
+  animations.Release();
+  stripes.Release();
+  overlays.Release();
 }
 
 void Scene::ClearObjects() {

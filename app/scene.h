@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -80,6 +81,9 @@ struct Scene {
   // 25
   bool logicPaused = false;
   CShadowState shadow;
+  // What the running scene was started with (Frame.StartScene); empty while none runs.
+  std::string startedPath;
+  std::vector<float> startedNumbers;
 
   // Frame.StartScene: an empty path is reported and changes nothing. The extra numbers
   // go to the scene's OnStart in order.
@@ -88,6 +92,9 @@ struct Scene {
   void Stop();
   // Scene.ClearObjects: live world objects go, loaded data stays.
   void ClearObjects();
+  // Every data set the scene's load commands fill, released as their Release commands
+  // do (the scene stopped first: no live object refers to them).
+  void ReleaseData();
   // At shutdown, before the renderer and its device go: stops the scene and releases
   // every member in reverse member order. Safe to repeat.
   void Release();

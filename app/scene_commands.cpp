@@ -6,6 +6,7 @@
 
 #include "app/scene.h"
 #include "app/frame.h"
+#include "app/live_reload.h"
 
 namespace scene_api {
 
@@ -16,7 +17,17 @@ void StartScene(TScriptArg* slots, int count) {
   std::array<float, kMaxCommandArgs> numbers{};
   int n = std::clamp(count - 1, 0, kMaxCommandArgs - 1);
   for (int i = 0; i < n; ++i) numbers[i] = slots[i + 1].number;
+  LiveReload::NoteSceneStart();
+  LiveReload::SceneScope scope;  // what the scene's start reads is the scene's
   g_scene.Start(slots[0].text, std::span<const float>(numbers.data(), n));
+}
+
+// A command that fills or empties a data set of the scene: a live reload of the scene
+// runs it again.
+template <void (*H)(TScriptArg*, int)>
+void Noted(TScriptArg* s, int n) {
+  LiveReload::NoteDataCommand(H, s, n);
+  H(s, n);
 }
 
 void StopScene(TScriptArg*, int) { g_scene.Stop(); }
@@ -74,31 +85,31 @@ void ReleaseSceneSound(TScriptArg*, int) { g_sound.scene.Release(); }
 
 const script_api::CommandHandlerEntry kCommands[] = {
     {"Frame.LoadGlobalSoundFromDir", &LoadGlobalSound},
-    {"Scene.LoadSoundFromDir", &LoadSceneSound},
-    {"Scene.ReleaseSound", &ReleaseSceneSound},
+    {"Scene.LoadSoundFromDir", &Noted<&LoadSceneSound>},
+    {"Scene.ReleaseSound", &Noted<&ReleaseSceneSound>},
     {"Frame.StartScene", &StartScene},
     {"Frame.StopScene", &StopScene},
     {"Scene.LogicPause", &LogicPause},
     {"Scene.LogicContinue", &LogicContinue},
     {"Scene.ClearObjects", &ClearObjects},
     {"Scene.Command", &SceneCommand},
-    {"Scene.LoadOEFromFile", &LoadFile<&Scene::overlays>},  // sized to the settings resolution
-    {"Scene.ReleaseOE", &Release<&Scene::overlays>},
-    {"Scene.LoadObject3DFromListFile", &LoadFile<&Scene::object3DData>},
-    {"Scene.ReleaseObject3D", &Release<&Scene::object3DData>},
-    {"Scene.LoadObject3DBBFromDir", &LoadDir<&Scene::billboards>},
-    {"Scene.ReleaseObject3DBB", &Release<&Scene::billboards>},
-    {"Scene.LoadFeatureFromDir", &LoadDir<&Scene::featureData>},
-    {"Scene.ReleaseFeature", &ReleaseFeature},
-    {"Scene.LoadAnimationFromDir", &LoadDir<&Scene::animations>},
-    {"Scene.ReleaseAnimation", &Release<&Scene::animations>},
-    {"Scene.LoadStripesFromDir", &LoadDir<&Scene::stripes>},
-    {"Scene.ReleaseStripes", &Release<&Scene::stripes>},
-    {"Scene.LoadUnitsFromDir", &LoadUnits},
-    {"Scene.LoadFormationsFromDir", &LoadFormations},
-    {"Scene.ReleaseUnitsAndFormations", &ReleaseUnitsAndFormations},
-    {"Scene.LoadWeaponsFromDir", &LoadDir<&Scene::weaponData>},
-    {"Scene.ReleaseWeapons", &ReleaseWeapons},
+    {"Scene.LoadOEFromFile", &Noted<&LoadFile<&Scene::overlays>>},  // sized to the settings resolution
+    {"Scene.ReleaseOE", &Noted<&Release<&Scene::overlays>>},
+    {"Scene.LoadObject3DFromListFile", &Noted<&LoadFile<&Scene::object3DData>>},
+    {"Scene.ReleaseObject3D", &Noted<&Release<&Scene::object3DData>>},
+    {"Scene.LoadObject3DBBFromDir", &Noted<&LoadDir<&Scene::billboards>>},
+    {"Scene.ReleaseObject3DBB", &Noted<&Release<&Scene::billboards>>},
+    {"Scene.LoadFeatureFromDir", &Noted<&LoadDir<&Scene::featureData>>},
+    {"Scene.ReleaseFeature", &Noted<&ReleaseFeature>},
+    {"Scene.LoadAnimationFromDir", &Noted<&LoadDir<&Scene::animations>>},
+    {"Scene.ReleaseAnimation", &Noted<&Release<&Scene::animations>>},
+    {"Scene.LoadStripesFromDir", &Noted<&LoadDir<&Scene::stripes>>},
+    {"Scene.ReleaseStripes", &Noted<&Release<&Scene::stripes>>},
+    {"Scene.LoadUnitsFromDir", &Noted<&LoadUnits>},
+    {"Scene.LoadFormationsFromDir", &Noted<&LoadFormations>},
+    {"Scene.ReleaseUnitsAndFormations", &Noted<&ReleaseUnitsAndFormations>},
+    {"Scene.LoadWeaponsFromDir", &Noted<&LoadDir<&Scene::weaponData>>},
+    {"Scene.ReleaseWeapons", &Noted<&ReleaseWeapons>},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // fuzz-deps: orvane_input
 // Fuzzes the reader of input replay files (--replay): a file that decodes must encode
-// back to the same bytes.
+// to bytes that decode to the same replay. (Not to the same bytes: a format 1 file is
+// written again as format 2, and a step may store what it need not.)
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   input::Replay replay;
   std::string error;
-  if (input::DecodeReplay(bytes, replay, error) && input::EncodeReplay(replay) != bytes) std::abort();
+  if (!input::DecodeReplay(bytes, replay, error)) return 0;
+  input::Replay again;
+  if (!input::DecodeReplay(input::EncodeReplay(replay), again, error) || again.seed != replay.seed ||
+      again.joystick != replay.joystick || again.steps != replay.steps)
+    std::abort();
   return 0;
 }

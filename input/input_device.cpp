@@ -67,6 +67,7 @@ float MapAxis(std::uint32_t raw, float d) {
 void InputDevice::Create(bool openJoystick, float zone) {
   deadZone = zone;
   keyDown.fill(0);
+  keyPressed.fill(0);
   keyboardState.fill(0);
   filter.fill(1);
   acquired = true;
@@ -96,13 +97,21 @@ void InputDevice::Poll() {
     platform::JoystickResult r = device_.Read(joystick);
     if (const char* m = ReadMessage(r)) report::LinkMessage(m);
   }
-  for (int k = 0; k < 256; ++k) keyDown[k] = platform::VirtualKeyDown(k) ? 1 : 0;
+  const std::bitset<256> presses = platform::TakeKeyPresses();
+  for (int k = 0; k < 256; ++k) {
+    keyDown[k] = platform::VirtualKeyDown(k) ? 1 : 0;
+    keyPressed[k] = presses[static_cast<std::size_t>(k)] ? 1 : 0;
+  }
   if (!acquired) return;
   for (int k = 0; k < 256; ++k) keyboardState[k] = keyDown[k] ? 0x80 : 0;
 }
 
-void InputDevice::Play(const KeyBits& keys, const platform::JoystickReading& reading) {
-  for (int k = 0; k < 256; ++k) keyDown[k] = KeyBit(keys, k) ? 1 : 0;
+void InputDevice::Play(const KeyBits& keys, const KeyBits& pressed, const platform::JoystickReading& reading) {
+  const KeyBits wentDown = KeysWentDown(KeysDown(), keys);
+  for (int k = 0; k < 256; ++k) {
+    keyDown[k] = KeyBit(keys, k) ? 1 : 0;
+    keyPressed[k] = KeyBit(pressed, k) || KeyBit(wentDown, k) ? 1 : 0;
+  }
   keyboardState.fill(0);
   if (acquired)
     for (int k = 0; k < 256; ++k) keyboardState[k] = keyDown[k] ? 0x80 : 0;
@@ -112,6 +121,12 @@ void InputDevice::Play(const KeyBits& keys, const platform::JoystickReading& rea
 KeyBits InputDevice::KeysDown() const {
   KeyBits bits{};
   for (int k = 0; k < 256; ++k) SetKeyBit(bits, k, keyDown[k] != 0);
+  return bits;
+}
+
+KeyBits InputDevice::KeysPressed() const {
+  KeyBits bits{};
+  for (int k = 0; k < 256; ++k) SetKeyBit(bits, k, keyPressed[k] != 0);
   return bits;
 }
 
@@ -132,6 +147,9 @@ float InputDevice::CheckKeyDown(int vk) const {
   if (replaying) return vk > 0 && vk < 256 && keyDown[vk] ? 1.0f : 0.0f;
   return platform::VirtualKeyDown(vk) ? 1.0f : 0.0f;
 }
+
+// Presses belong to steps: live or replayed, the answer is what the step's poll took.
+float InputDevice::CheckKeyPressed(int vk) const { return vk > 0 && vk < 256 && keyPressed[vk] ? 1.0f : 0.0f; }
 
 float InputDevice::CheckAxisState(int axis) const {
   if (!joystickConnected) {

@@ -24,10 +24,13 @@ class InputDevice {
   void CreateForReplay(JoystickOpen opened, float deadZone);
   // Once per logic step, before the scripts run: the devices' state now.
   void Poll();
-  // A replayed step's key state and joystick reading, in place of a poll.
-  void Play(const KeyBits& keys, const platform::JoystickReading& reading);
+  // A replayed step's key state, presses and joystick reading, in place of a poll. A key
+  // that went down since the step before counts as pressed whatever pressed says.
+  void Play(const KeyBits& keys, const KeyBits& pressed, const platform::JoystickReading& reading);
   // The key state of the last poll, one bit per virtual-key code (for recording).
   KeyBits KeysDown() const;
+  // The keys the last poll found pressed since the poll before.
+  KeyBits KeysPressed() const;
   // Focus changes of the window: the keyboard state is kept only while active.
   void Acquire() { acquired = true; }
   void Unacquire();
@@ -36,6 +39,7 @@ class InputDevice {
 
   // The script functions; arguments are already integers.
   float CheckKeyDown(int virtualKey) const;
+  float CheckKeyPressed(int virtualKey) const;
   float CheckAxisState(int axis) const;
   float CheckJSButtonDown(int button) const;
   float CheckJSPOV() const;
@@ -46,6 +50,7 @@ class InputDevice {
 
   platform::JoystickReading joystick{};
   std::array<std::uint8_t, 256> keyDown{};        // the last poll: 1 while a key is down
+  std::array<std::uint8_t, 256> keyPressed{};     // the last poll: 1 if it went down since the poll before
   std::array<std::uint8_t, 256> keyboardState{};  // the last poll while active, 0x80 = down
   std::array<std::uint8_t, 256> filter{};         // 1 = not filtered
   bool joystickConnected = false;                 // decided once at start-up

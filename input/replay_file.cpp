@@ -12,7 +12,7 @@ namespace {
 constexpr char kMagic[8] = {'O', 'R', 'V', 'R', 'P', 'L', 'A', 'Y'};
 constexpr std::size_t kHeader = 8 + 4 + 4;  // magic, format, body length
 // Step flags: what the step stores.
-enum : std::uint8_t { kKeys = 1, kJoystick = 2, kEvents = 4, kCursor = 8 };
+enum : std::uint8_t { kKeys = 1, kJoystick = 2, kEvents = 4, kCursor = 8, kPressed = 16 };
 
 void Put8(std::string& s, std::uint8_t v) { s.push_back(static_cast<char>(v)); }
 void Put32(std::string& s, std::uint32_t v) {
@@ -58,8 +58,10 @@ void PutStep(std::string& s, const ReplayStep& step, const ReplayStep& before) {
   if (!SameJoystick(step.joystick, before.joystick)) flags |= kJoystick;
   if (!step.events.empty()) flags |= kEvents;
   if (!step.cursor.empty()) flags |= kCursor;
+  if (step.pressed != KeysWentDown(before.keys, step.keys)) flags |= kPressed;
   Put8(s, flags);
   if (flags & kKeys) s.append(reinterpret_cast<const char*>(step.keys.data()), step.keys.size());
+  if (flags & kPressed) s.append(reinterpret_cast<const char*>(step.pressed.data()), step.pressed.size());
   if (flags & kJoystick) {
     for (std::uint32_t a : step.joystick.axes) Put32(s, a);
     Put32(s, step.joystick.buttons);
@@ -90,14 +92,21 @@ bool Count(Reader& r, std::size_t size, std::uint32_t& n) {
   return !r.failed && n > 0 && n <= (r.in.size() - r.at) / size;
 }
 
-bool GetStep(Reader& r, ReplayStep& step, std::string& error) {
+// step holds the step before's keys and joystick reading.
+bool GetStep(Reader& r, std::uint32_t format, ReplayStep& step, std::string& error) {
   std::uint8_t flags = r.U8();
-  if (r.failed || (flags & ~(kKeys | kJoystick | kEvents | kCursor))) {
+  const std::uint8_t known = kKeys | kJoystick | kEvents | kCursor | (format >= 2 ? kPressed : 0);
+  if (r.failed || (flags & ~known)) {
     error = "a step with unknown contents";
     return false;
   }
+  const KeyBits before = step.keys;
   if (flags & kKeys)
     for (std::uint8_t& b : step.keys) b = r.U8();
+  if (flags & kPressed)
+    for (std::uint8_t& b : step.pressed) b = r.U8();
+  else
+    step.pressed = KeysWentDown(before, step.keys);
   if (flags & kJoystick) {
     for (std::uint32_t& a : step.joystick.axes) a = r.U32();
     step.joystick.buttons = r.U32();
@@ -149,7 +158,14 @@ bool GetStep(Reader& r, ReplayStep& step, std::string& error) {
 }  // namespace
 
 bool ReplayStep::operator==(const ReplayStep& o) const {
-  return events == o.events && keys == o.keys && SameJoystick(joystick, o.joystick) && cursor == o.cursor;
+  return events == o.events && keys == o.keys && pressed == o.pressed && SameJoystick(joystick, o.joystick) &&
+         cursor == o.cursor;
+}
+
+KeyBits KeysWentDown(const KeyBits& before, const KeyBits& now) {
+  KeyBits down{};
+  for (std::size_t i = 0; i < down.size(); ++i) down[i] = static_cast<std::uint8_t>(now[i] & ~before[i]);
+  return down;
 }
 
 platform::JoystickReading StartJoystick() {
@@ -189,9 +205,10 @@ bool DecodeReplay(std::string_view bytes, Replay& out, std::string& error) {
     error = "truncated: the header is cut short";
     return false;
   }
-  if (std::uint32_t format = Get32(bytes, 8); format != kReplayFormat) {
-    error = "recorded by another version (format " + std::to_string(format) + "; this program reads format " +
-            std::to_string(kReplayFormat) + ")";
+  const std::uint32_t format = Get32(bytes, 8);
+  if (format < kOldestReplayFormat || format > kReplayFormat) {
+    error = "recorded by another version (format " + std::to_string(format) + "; this program reads formats " +
+            std::to_string(kOldestReplayFormat) + " to " + std::to_string(kReplayFormat) + ")";
     return false;
   }
   const std::size_t length = Get32(bytes, 12);
@@ -227,7 +244,7 @@ bool DecodeReplay(std::string_view bytes, Replay& out, std::string& error) {
     step.keys = before.keys;
     step.joystick = before.joystick;
     std::string why;
-    if (!GetStep(r, step, why)) {
+    if (!GetStep(r, format, step, why)) {
       error = "corrupt: step " + std::to_string(i + 1) + ": " + why;
       out = Replay{};
       return false;

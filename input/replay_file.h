@@ -3,12 +3,15 @@
 //
 // A step holds what the game saw before and during that step: the window's input events
 // in arrival order (mouse points already on the virtual 640 x 480 screen), the key state
-// of all 256 virtual-key codes and the joystick reading taken by the step's poll, and the
-// cursor readings the selection box made while dragging.
+// of all 256 virtual-key codes, the keys pressed since the poll before (a key pressed and
+// released between two polls among them) and the joystick reading taken by the step's
+// poll, and the cursor readings the selection box made while dragging.
 //
 // File: "ORVRPLAY", format number, body length, body, CRC-32 of everything before it;
 // all numbers little-endian. The body starts with the random generator's state and how
-// the joystick opened; each step then stores only what changed since the step before.
+// the joystick opened; each step then stores only what changed since the step before,
+// and its presses only when they are more than the keys that went down since then.
+// Format 1 (before presses were kept) still reads: its presses are those keys.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -20,7 +23,8 @@
 
 namespace input {
 
-inline constexpr std::uint32_t kReplayFormat = 1;
+inline constexpr std::uint32_t kReplayFormat = 2;
+inline constexpr std::uint32_t kOldestReplayFormat = 1;
 // The most steps a replay holds: about 4.6 hours of play, and a bound on what a file
 // can make the reader allocate.
 inline constexpr std::uint32_t kMaxReplaySteps = 1u << 20;
@@ -45,6 +49,7 @@ using KeyBits = std::array<std::uint8_t, 32>;  // bit (vk & 7) of byte vk / 8: k
 struct ReplayStep {
   std::vector<InputEvent> events;
   KeyBits keys{};
+  KeyBits pressed{};  // every key that went down since the poll before
   platform::JoystickReading joystick{};
   std::vector<CursorSample> cursor;
   bool operator==(const ReplayStep&) const;
@@ -69,6 +74,9 @@ inline void SetKeyBit(KeyBits& k, int vk, bool down) {
   if (down) k[vk >> 3] |= std::uint8_t(1u << (vk & 7));
   else k[vk >> 3] &= std::uint8_t(~(1u << (vk & 7)));
 }
+
+// The keys down in now that were up in before.
+KeyBits KeysWentDown(const KeyBits& before, const KeyBits& now);
 
 std::string EncodeReplay(const Replay& r);
 // False with a reason in error ("truncated ...", "recorded by another version ...",

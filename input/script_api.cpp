@@ -15,6 +15,7 @@ const InputDevice& Device() {
   static const InputDevice none;
   return Bound().device ? *Bound().device : none;
 }
+float KeyPressed(const float* a, int) { return Device().CheckKeyPressed(ToInt(a[0])); }
 float CheckAxisState(const float* a, int) { return Device().CheckAxisState(ToInt(a[0])); }
 float CheckJSButtonDown(const float* a, int) { return Device().CheckJSButtonDown(ToInt(a[0])); }
 float CheckJSPOV(const float*, int) { return Device().CheckJSPOV(); }
@@ -44,6 +45,7 @@ const script_api::FunctionHandlerEntry kFunctions[] = {
     {"CheckAxisState", &CheckAxisState},
     {"CheckJSButtonDown", &CheckJSButtonDown},
     {"CheckJSPOV", &CheckJSPOV},
+    {"Input.KeyPressed", &KeyPressed},
 };
 
 }  // namespace

@@ -140,7 +140,14 @@ bool IsSymbolicLink(std::string_view enginePath) {
   return ::lstat(NativePath(enginePath).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+namespace {
+ReadObserver g_readObserver = nullptr;
+}  // namespace
+
+void SetReadObserver(ReadObserver observer) { g_readObserver = observer; }
+
 std::FILE* OpenRegularFile(std::string_view enginePath) {
+  if (g_readObserver) g_readObserver(enginePath);
   std::string native = NativePath(enginePath);
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is refused below.
   int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

@@ -29,6 +29,10 @@ std::FILE* OpenFile(std::string_view enginePath, const char* mode);
 // followed): a FIFO, a device such as /dev/zero or a folder gives nullptr, and opening
 // never waits for a writer.
 std::FILE* OpenRegularFile(std::string_view enginePath);
+// Told the engine path of every file OpenRegularFile opens (every data file, script,
+// image and sound the game reads); nullptr: nobody. Live reloading uses it.
+using ReadObserver = void (*)(std::string_view enginePath);
+void SetReadObserver(ReadObserver observer);
 // Reads a whole regular file of at most maxBytes; false (out empty) otherwise.
 bool ReadWholeFile(std::string_view enginePath, std::string& out, std::size_t maxBytes = 256u << 20);
 bool FileExists(std::string_view enginePath);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "platform/window.h"
 
@@ -129,12 +130,14 @@ KeyState& State() {
   static KeyState s;
   return s;
 }
+// Kept apart from the state: a press made just before the focus went away still counts.
+std::bitset<256> g_presses;
 
 void Hold(int vk, bool down) {
   if (vk <= 0 || vk > 255) return;
   std::uint8_t& n = State().held[vk];
-  if (down) ++n;
-  else if (n > 0) --n;
+  if (down && n++ == 0) g_presses.set(static_cast<std::size_t>(vk));
+  else if (!down && n > 0) --n;
 }
 
 int ButtonKey(int sdlButton) {
@@ -178,6 +181,8 @@ void NoteMouseButton(int sdlButton, bool down) {
 void ReleaseAllKeys() { State() = KeyState{}; }
 
 bool VirtualKeyDown(int vk) { return vk > 0 && vk < 256 && State().held[vk] > 0; }
+
+std::bitset<256> TakeKeyPresses() { return std::exchange(g_presses, {}); }
 
 bool GlobalCursor(const Window& window, int& x, int& y, bool& leftDown) {
   if (!window.Handle()) return false;

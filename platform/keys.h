@@ -2,6 +2,7 @@
 // (VK_LEFT 37, VK_SPACE 32, 'A' 65, VK_F1 112 ...), since game scripts are written with
 // them. The window's event pump keeps the state; nothing is down until a window exists.
 #pragma once
+#include <bitset>
 
 namespace platform {
 
@@ -18,6 +19,9 @@ void ReleaseAllKeys();
 // True while a key (or mouse button: 1 left, 2 right, 4 middle) with that virtual-key
 // code is down. The side-neutral codes (16 Shift, 17 Control, 18 Alt) follow either side.
 bool VirtualKeyDown(int vk);
+// The virtual keys (and mouse buttons) that went down since the last call, a key pressed
+// and released in between among them; the next call starts from none.
+std::bitset<256> TakeKeyPresses();
 
 // The cursor relative to the window's outer top-left corner, wherever it is
 // on the desktop, and whether the left button is down (as this window saw it). False without a window.

@@ -366,6 +366,7 @@ constexpr ApiDescription kFunctions[] = {
     {"TF.GetTargetCategory", "index", "A target's category."},
     {"TF.CheckTargetCategory", "category", "1 when the target finder picks units of a category, else 0."},
     {"Scene.GetActiveFormationID", "index", "The ID of the index-th live formation (from 0)."},
+    {"Input.KeyPressed", "key", "1 if a key (0-255) went down since the step before, also when it is up again by now (a quick tap), else 0."},
 };
 
 }  // namespace

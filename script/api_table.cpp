@@ -396,6 +396,7 @@ constexpr FunctionEntry kFunctions[] = {
     {"TF.GetTargetCategory", W},
     {"TF.CheckTargetCategory", W},
     {"Scene.GetActiveFormationID", W},
+    {"Input.KeyPressed", In},
 };
 }  // namespace
 

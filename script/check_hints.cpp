@@ -104,6 +104,25 @@ std::string ClosestName(std::string_view name, const std::vector<std::string>& c
   return best;
 }
 
+std::string ClosestFamily(std::string_view prefix) {
+  std::string_view wanted = prefix.substr(0, prefix.find('.'));
+  std::string best;
+  std::size_t bestDistance = 0;
+  auto consider = [&](std::string_view name) {
+    std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return;
+    std::size_t d = Distance(wanted, name.substr(0, dot));
+    if (best.empty() || d < bestDistance) {
+      best = std::string(name.substr(0, dot + 1));
+      bestDistance = d;
+    }
+  };
+  for (const script_api::CommandEntry& c : script_api::Commands()) consider(c.name);
+  for (const script_api::VariableEntry& v : script_api::Variables()) consider(v.name);
+  for (const script_api::FunctionEntry& f : script_api::Functions()) consider(f.name);
+  return best;
+}
+
 std::string ExplainError(std::string_view text, std::string_view statement) {
   if (Has(text, ":Unknow Command")) return UnknownStatement(statement);
   if (text == "Expression Error") {

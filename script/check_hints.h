@@ -24,4 +24,8 @@ std::string ClosestCommand(std::string_view name);
 // distance of at most a third of the name, 1 to 3), or empty.
 std::string ClosestName(std::string_view name, const std::vector<std::string>& candidates);
 
+// The API family ("Camera.") whose name is closest to the family part of prefix (the
+// text before its first '.', or all of it), however far; empty only for an empty table.
+std::string ClosestFamily(std::string_view prefix);
+
 }  // namespace script

@@ -84,6 +84,15 @@ bool StartMainScript(std::string_view path) {
   return ok;
 }
 
+bool RestartMainScript(std::string_view path) {
+  g_mainTask.Clear();
+  g_mainTask.taskVariables.assign(1, 0.0f);
+  g_mainScript = TScript{};
+  for (float& v : g_extraVariables) v = 0.0f;
+  expr::ResetGlobalInputs();
+  return StartMainScript(path);
+}
+
 void TickMainTask() { g_mainTask.Tick(); }
 
 bool SaveRecordFile() { return g_record.Save(); }

@@ -25,6 +25,10 @@ void RegisterApi();
 // Compiles the main script, binds the main task to it, raises OnStart (thread "OnStart")
 // and enables the task. False when the script failed to load (already reported).
 bool StartMainScript(std::string_view path = "$\\Global\\GameMain.script");
+// A game restarting while it runs (live reloading): the main task's threads go, the extra
+// global variables and the global input table start afresh, then as StartMainScript.
+// Record values stay as they are.
+bool RestartMainScript(std::string_view path = "$\\Global\\GameMain.script");
 // Runs the main task's threads once; the main loop calls it every logic step.
 void TickMainTask();
 // Writes the record file back, atomically. False when the write failed.

@@ -20,6 +20,7 @@ constexpr std::size_t kMaxEarlyBytes = 64 * 1024;
 bool g_linkClosed = false;
 Sink g_sink = nullptr;
 Explainer g_explainer = nullptr;
+BoxShow g_boxShow = nullptr;
 
 std::uint16_t LinkPort() {
   const char* env = std::getenv("ORVANE_LINK_PORT");
@@ -66,11 +67,14 @@ void LinkMessage(std::string_view text) {
 }
 
 void SetExplainer(Explainer explainer) { g_explainer = explainer; }
+void SetBoxShow(BoxShow show) { g_boxShow = show; }
 
 void MessageBox(std::string_view text, std::string_view caption) {
   if (g_sink) return g_sink(Kind::Box, text);
   std::string why = g_explainer ? g_explainer(text) : std::string();
-  platform::ShowMessageBox(why.empty() ? std::string(text) : std::string(text) + " -- " + why, caption);
+  std::string shown = why.empty() ? std::string(text) : std::string(text) + " -- " + why;
+  if (g_boxShow) g_boxShow(shown, caption);
+  else platform::ShowMessageBox(shown, caption);
   LinkMessage(text);
 }
 

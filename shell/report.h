@@ -31,6 +31,12 @@ void LinkMessage(std::string_view text);
 using Explainer = std::string (*)(std::string_view text);
 void SetExplainer(Explainer explainer);
 
+// Where a box's text is shown: a modal box (or standard error, by the dialog mode) by
+// default; a live-reloading game shows it on screen instead, so no box stops the game.
+// The link gets the text either way. nullptr restores the default.
+using BoxShow = void (*)(std::string_view text, std::string_view caption);
+void SetBoxShow(BoxShow show);
+
 // Where reports go: boxes (or standard error) and the debug link by default. A test
 // swaps in a collector that receives every report instead, told apart by kind (a box's
 // text does not come a second time as a link message).

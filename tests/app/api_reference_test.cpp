@@ -38,4 +38,23 @@ TEST(ApiReference, ListApiFiltersByPrefix) {
   EXPECT_NE(run.stdoutText.find("Bloom.Close()\n"), std::string::npos);
 }
 
+// A prefix that matches nothing says so and names the nearest family, whatever part of
+// it is wrong: the family's spelling, or the rest of the name.
+TEST(ApiReference, ListApiWithNoMatchSuggestsAFamily) {
+  struct Case {
+    const char* prefix;
+    const char* family;
+  };
+  for (Case c : {Case{"Camra.", "Camera."}, Case{"cmaera", "Camera."}, Case{"Camera.Zoom", "Camera."},
+                 Case{"Formaton.Pos", "Formation."}}) {
+    GameRun run = RunOrvane({"--list-api", c.prefix});
+    EXPECT_EQ(run.exitCode, 1) << c.prefix;
+    EXPECT_EQ(run.stdoutText, "") << c.prefix;
+    EXPECT_NE(run.stderrText.find(std::string("no entry starts with '") + c.prefix + "'; the closest family is " +
+                                  c.family),
+              std::string::npos)
+        << run.stderrText;
+  }
+}
+
 }  // namespace

@@ -28,16 +28,29 @@ TEST(Options, Parsing) {
   Options all;
   ASSERT_TRUE(Parse({"--list-api", "--no-dialogs"}, all, err));  // the prefix is optional
   EXPECT_TRUE(all.listApi && all.apiPrefix.empty() && all.noDialogs);
+  Options replayed;  // a replay ends by itself
+  ASSERT_TRUE(Parse({"--headless", "--replay", "r.rpl", "--screenshot", "a.png"}, replayed, err));
   Options made;
-  ASSERT_TRUE(Parse({"--new", "MyGame"}, made, err));
+  ASSERT_TRUE(Parse({"--new", "MyGame", "--template", "shooter"}, made, err));
   EXPECT_EQ(made.newRoot, "MyGame");
+  EXPECT_EQ(made.newTemplate, "shooter");
+  Options watched;
+  ASSERT_TRUE(Parse({"--watch", "--headless"}, watched, err));
+  EXPECT_TRUE(watched.watch);
 
   for (std::vector<const char*> bad : {std::vector<const char*>{"--steps"}, {"--steps", "-1"}, {"--steps", "x"},
-                                       {"--bogus"}, {"--root"}, {"--new"}}) {
+                                       {"--bogus"}, {"--root"}, {"--new"},
+                                       // a template is for a new root; a replay cannot repeat edits
+                                       {"--template", "shooter"}, {"--watch", "--record", "r.rpl"},
+                                       {"--watch", "--replay", "r.rpl"}}) {
     Options b;
     EXPECT_FALSE(Parse(bad, b, err)) << bad[0];
     EXPECT_FALSE(err.empty());
   }
+  // Headless, nothing would end the run and take the screenshot: refused with a hint.
+  Options shot;
+  EXPECT_FALSE(Parse({"--headless", "--screenshot", "a.png"}, shot, err));
+  EXPECT_NE(err.find("needs --steps N"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(Replay, DamagedFilesAreRefusedBeforeTheGameStarts) {
   ReplayRoot g;
   const std::string good = input::EncodeReplay(Driving());
   std::string otherVersion = good;
-  otherVersion[8] = 2;
+  otherVersion[8] = 3;
   std::string flipped = good;
   flipped[good.size() / 2] ^= 0x40;
   struct Case {
@@ -108,7 +108,7 @@ TEST(Replay, DamagedFilesAreRefusedBeforeTheGameStarts) {
     const char* says;
   } cases[] = {
       {"truncated", good.substr(0, good.size() - 7), "truncated"},
-      {"another version", otherVersion, "recorded by another version (format 2"},
+      {"another version", otherVersion, "recorded by another version (format 3"},
       {"a flipped bit", flipped, "corrupt"},
       {"not a replay", "3 move 10 10\n", "not a replay file"},
   };
@@ -131,9 +131,11 @@ TEST(ReplayInTheLoop, RecorderAndPlayerAgree) {
   ReplayRecorder rec;
   rec.Start(77, input::JoystickOpen::NoDriver);
   rec.NoteEvent({InputEvent::Move, 1, 2});
-  input::KeyBits keys{};
+  input::KeyBits keys{}, pressed{};
   input::SetKeyBit(keys, 65, true);
-  rec.NoteDevices(keys, input::StartJoystick());
+  input::SetKeyBit(pressed, 65, true);
+  input::SetKeyBit(pressed, 66, true);  // tapped between the steps
+  rec.NoteDevices(keys, pressed, input::StartJoystick());
   rec.NoteCursor({true, true, 5, 6});
   rec.NoteCursor({true, false, 7, 8});
   rec.EndStep();
@@ -151,6 +153,8 @@ TEST(ReplayInTheLoop, RecorderAndPlayerAgree) {
   EXPECT_EQ(player.TakeEvents(0), (std::vector<InputEvent>{{InputEvent::Move, 1, 2}}));
   EXPECT_TRUE(player.TakeEvents(0).empty());  // once
   EXPECT_TRUE(input::KeyBit(player.Step(1)->keys, 65));
+  EXPECT_EQ(player.Step(0)->pressed, pressed);
+  EXPECT_EQ(player.Step(1)->pressed, input::KeyBits{});  // presses do not carry over
   input::CursorSample c;
   ASSERT_TRUE(player.NextCursor(0, c));
   EXPECT_EQ(c, (input::CursorSample{true, true, 5, 6}));

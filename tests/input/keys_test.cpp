@@ -103,7 +103,7 @@ TEST(CheckKeyDown, ReplayedStateInsteadOfTheKeyboard) {
   platform::JoystickReading stick{};
   stick.axes[0] = 65535;
   stick.pov = 9000;
-  dev.Play(keys, stick);
+  dev.Play(keys, {}, stick);
   dev.Poll();  // reads no device
   EXPECT_EQ(dev.CheckKeyDown(32), 1.0f);
   EXPECT_EQ(dev.CheckKeyDown(37), 0.0f);
@@ -126,4 +126,63 @@ TEST(CheckKeyDown, PollTakesTheKeyStateForRecording) {
   input::SetKeyBit(expected, 1, true);
   EXPECT_EQ(dev.KeysDown(), expected);
   platform::ReleaseAllKeys();
+}
+
+// A tap between two steps (down and up before the next poll) is seen by that step's
+// Input.KeyPressed, and by it alone; CheckKeyDown never sees it. A key held over several
+// steps is pressed in the first only; the Shift keys press the neutral code once.
+TEST(KeyPressed, ATapBetweenStepsReachesTheNextStep) {
+  ASSERT_TRUE(platform::InitVideo());
+  platform::ReleaseAllKeys();
+  input::InputDevice dev;
+  dev.Create(false, 0.1f);
+  dev.Poll();
+  // Down and up through the window's queue, both taken before the next step's poll.
+  platform::Window w;
+  ASSERT_TRUE(platform::PushKeyEvent(kScSpace, true));
+  ASSERT_TRUE(platform::PushKeyEvent(kScSpace, false));
+  for (platform::Event e; w.PollEvent(e);) {}
+  dev.Poll();
+  EXPECT_EQ(dev.CheckKeyPressed(32), 1.0f);
+  EXPECT_EQ(dev.CheckKeyDown(32), 0.0f);
+  dev.Poll();
+  EXPECT_EQ(dev.CheckKeyPressed(32), 0.0f);
+  platform::QuitVideo();
+
+  platform::NoteScancode(kScLeft, true);
+  platform::NoteScancode(kScLShift, true);
+  platform::NoteScancode(kScRShift, true);
+  dev.Poll();
+  EXPECT_EQ(dev.CheckKeyPressed(37), 1.0f);
+  EXPECT_EQ(dev.CheckKeyPressed(0x10), 1.0f);
+  EXPECT_EQ(dev.CheckKeyPressed(0xA1), 1.0f);
+  platform::NoteScancode(kScLShift, false);
+  platform::NoteScancode(kScLShift, true);  // Shift stayed down through the other key
+  dev.Poll();
+  EXPECT_EQ(dev.CheckKeyPressed(37), 0.0f);
+  EXPECT_EQ(dev.CheckKeyDown(37), 1.0f);
+  EXPECT_EQ(dev.CheckKeyPressed(0xA0), 1.0f);
+  EXPECT_EQ(dev.CheckKeyPressed(0x10), 0.0f);
+  for (int bad : {0, -1, 256, 1000}) EXPECT_EQ(dev.CheckKeyPressed(bad), 0.0f) << bad;
+  platform::ReleaseAllKeys();
+  platform::TakeKeyPresses();
+}
+
+// A replayed step's presses stand in for the keyboard's; a key the step finds newly down
+// counts as pressed even when the source names no presses (a program playing the game).
+TEST(KeyPressed, ReplayedPressesAndKeysThatWentDown) {
+  input::InputDevice dev;
+  dev.CreateForReplay(input::JoystickOpen::NotTried, 0.1f);
+  input::KeyBits keys{}, pressed{};
+  input::SetKeyBit(pressed, 32, true);
+  dev.Play(keys, pressed, input::StartJoystick());
+  EXPECT_EQ(dev.CheckKeyPressed(32), 1.0f);
+  EXPECT_EQ(dev.CheckKeyDown(32), 0.0f);
+  input::SetKeyBit(keys, 65, true);
+  dev.Play(keys, {}, input::StartJoystick());
+  EXPECT_EQ(dev.CheckKeyPressed(32), 0.0f);
+  EXPECT_EQ(dev.CheckKeyPressed(65), 1.0f);
+  dev.Play(keys, {}, input::StartJoystick());
+  EXPECT_EQ(dev.CheckKeyPressed(65), 0.0f);
+  EXPECT_EQ(dev.KeysPressed(), input::KeyBits{});
 }

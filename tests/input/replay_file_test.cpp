@@ -24,6 +24,8 @@ input::Replay Sample() {
   r.steps[3].joystick.pov = 27000;
   r.steps[3].cursor = {{true, true, -5, 700}, {false, false, 0, 0}};
   r.steps[4].events = {{InputEvent::Quit}};
+  r.steps[1].pressed = r.steps[1].keys;           // as a poll finds them: stored as nothing
+  input::SetKeyBit(r.steps[3].pressed, 32, true);  // a tap between two steps
   return r;
 }
 
@@ -41,6 +43,24 @@ TEST(ReplayFile, ReadsBackWhatWasWritten) {
   input::Replay empty;
   ASSERT_TRUE(input::DecodeReplay(input::EncodeReplay(empty), back, error)) << error;
   EXPECT_TRUE(back.steps.empty());
+}
+
+// A file of format 1 (written before presses were kept) reads as it always did, and its
+// presses are the keys each step found newly down.
+TEST(ReplayFile, FormatOneReadsWithPressesFromTheKeys) {
+  input::Replay r = Sample();
+  r.steps[3].pressed = {};
+  std::string bytes = input::EncodeReplay(r);  // no step needs its presses stored
+  bytes[8] = 1;
+  bytes.resize(bytes.size() - 4);
+  const std::uint32_t crc = input::Crc32(bytes);
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
+  input::Replay back;
+  std::string error;
+  ASSERT_TRUE(input::DecodeReplay(bytes, back, error)) << error;
+  EXPECT_EQ(back.steps, r.steps);
+  EXPECT_TRUE(input::KeyBit(back.steps[1].pressed, 255));
+  EXPECT_FALSE(input::KeyBit(back.steps[2].pressed, 255));
 }
 
 TEST(ReplayFile, DamagedBytesAreRefusedWithTheReason) {
@@ -73,7 +93,7 @@ TEST(ReplayFile, DamagedBytesAreRefusedWithTheReason) {
       {"header cut", good.substr(0, 10), "truncated: the header"},
       {"last byte missing", good.substr(0, good.size() - 1), "truncated"},
       {"body cut", good.substr(0, 30), "truncated"},
-      {"another format", version, "recorded by another version (format 7; this program reads format 1)"},
+      {"another format", version, "recorded by another version (format 7; this program reads formats 1 to 2)"},
       {"bytes after the end", good + "x", "corrupt"},
       {"checksum off", good.substr(0, good.size() - 1) + char(good.back() ^ 1), "corrupt: the checksum"},
       {"unknown step contents", resealed(flag), "corrupt: step 1"},

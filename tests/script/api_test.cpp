@@ -21,7 +21,7 @@ TEST(ScriptApi, TableShape) {
   EXPECT_STREQ(commands.back().name, "Bloom.Close");
   ASSERT_EQ(script_api::Variables().size(), 86u);
   EXPECT_STREQ(script_api::Variables().front().name, "Position.X");
-  ASSERT_EQ(script_api::Functions().size(), 45u);
+  ASSERT_EQ(script_api::Functions().size(), 46u);  // the last, Input.KeyPressed, added for quick taps
   EXPECT_STREQ(script_api::Functions()[4].name, "Random");
   for (const auto& c : commands) {
     TScriptCommand* found = script::FindCommand(c.name);

@@ -52,6 +52,13 @@ std::string ReadAll(int fd) {
 
 GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int timeoutMs,
                   const std::string& killOn) {
+  return RunOrvaneWith(
+      args, [&](const GameRun& run) { return !killOn.empty() && run.messages.back() == killOn; }, extraEnv,
+      timeoutMs);
+}
+
+GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<bool(const GameRun&)>& onMessage,
+                      const std::vector<std::string>& extraEnv, int timeoutMs) {
   GameRun run;
   platform::LinkListener listener;
   if (!listener.Listen(0)) return run;
@@ -99,7 +106,7 @@ GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::s
     while ((t = pending.find('~')) != std::string::npos) {
       run.messages.push_back(pending.substr(0, t));
       pending.erase(0, t + 1);
-      if (!killOn.empty() && run.messages.back() == killOn) kill(pid, SIGKILL);
+      if (onMessage(run)) kill(pid, SIGKILL);
     }
   }
   if (!exited) {

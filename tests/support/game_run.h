@@ -1,6 +1,7 @@
 // Runs the real game program as a player would and listens on its debug link like a
 // monitor: the black-box view of a game root.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct GameRun {
 // as soon as the link message killOn (when not empty) arrives.
 GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
                   int timeoutMs = 30000, const std::string& killOn = {});
+// The same, handing each link message to onMessage as it arrives (the run so far, the
+// new message last); the game is killed with SIGKILL when it returns true.
+GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<bool(const GameRun&)>& onMessage,
+                      const std::vector<std::string>& extraEnv = {}, int timeoutMs = 30000);
 
 // Path of a program built next to the tests (orvane, orvane-monitor, orvane-settings).
 std::string BuiltProgram(const std::string& name);

@@ -9,10 +9,11 @@
 
 static void Usage() {
   std::fprintf(stderr,
-               "usage: orvane-monitor [--port N] [--out FILE] [--once]\n"
+               "usage: orvane-monitor [--port N] [--out FILE [--append]] [--once]\n"
                "  Listens on 127.0.0.1:N (default 8212, or ORVANE_LINK_PORT) for a running game and\n"
                "  prints every message it sends, one per line, in UTF-8.\n"
-               "  --out FILE  also append the messages to FILE\n"
+               "  --out FILE  also write the messages to FILE, replacing what it held\n"
+               "  --append    with --out, add to the end of FILE instead\n"
                "  --once      exit when the first game disconnects\n");
 }
 
@@ -21,10 +22,12 @@ int main(int argc, char** argv) {
   if (const char* env = std::getenv("ORVANE_LINK_PORT")) port = std::atoi(env);
   const char* outPath = nullptr;
   bool once = false;
+  bool append = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--port") && i + 1 < argc) port = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) outPath = argv[++i];
     else if (!std::strcmp(argv[i], "--once")) once = true;
+    else if (!std::strcmp(argv[i], "--append")) append = true;
     else {
       Usage();
       return !std::strcmp(argv[i], "--help") ? 0 : 2;
@@ -34,7 +37,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvane-monitor: bad port %d\n", port);
     return 2;
   }
-  std::FILE* out = outPath ? std::fopen(outPath, "ab") : nullptr;
+  if (append && !outPath) {
+    std::fprintf(stderr, "orvane-monitor: --append needs --out FILE\n");
+    return 2;
+  }
+  std::FILE* out = outPath ? std::fopen(outPath, append ? "ab" : "wb") : nullptr;
   if (outPath && !out) {
     std::fprintf(stderr, "orvane-monitor: cannot open %s\n", outPath);
     return 1;
