@@ -7,7 +7,7 @@
 struct GamePasses final : FramePasses {
   const CCamera* SceneCamera() override;
   bool BloomOn() override;
-  bool BloomFrame() override;
+  void BloomFrame() override;
   bool ShadowsOn() override;
   void Overlays(OverlayLayer layer) override;
   void Sky() override;
@@ -24,4 +24,5 @@ struct GamePasses final : FramePasses {
   void TextBoxes() override;
   void GlobalUI() override;
   void GlobalAnimations() override;
+  void Developer() override;
 };

@@ -41,6 +41,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--replay");
       if (!v) return false;
       o.replay = v;
+    } else if (a == "--profile") {
+      const char* v = value("--profile");
+      if (!v) return false;
+      o.profile = v;
+    } else if (a == "--dev") {
+      o.dev = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--no-dialogs") {
@@ -81,6 +87,10 @@ const char* UsageText() {
          "                     random seed to FILE when the run ends\n"
          "  --replay FILE      play the input recorded in FILE instead of the devices (with\n"
          "                     or without a window); the run ends with the recording\n"
+         "  --profile FILE     time every script function and every unit, formation, weapon\n"
+         "                     and feature type; write the figures and the ten slowest\n"
+         "                     steps to FILE when the run ends\n"
+         "  --dev              start with the developer overlay shown (F12 shows and hides it)\n"
          "  --no-dialogs       write reports to standard error instead of message boxes\n"
          "                     (also ORVANE_NO_DIALOGS=1)\n"
          "  --check            compile GameMain.script and every .script file below the\n"

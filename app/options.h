@@ -15,6 +15,8 @@ struct Options {
   std::string newRoot;     // --new DIR: create a minimal game root there
   std::string record;      // --record FILE: write every step's input there at exit
   std::string replay;      // --replay FILE: play a recorded input instead of the devices
+  std::string profile;     // --profile FILE: the script profile, written at exit
+  bool dev = false;        // --dev: the developer overlay starts shown (F12 toggles it)
   bool help = false;
 };
 
