@@ -149,8 +149,10 @@ void DevOverlay::Draw(gfx::Device& d) {
 
 void DevOverlay::Windows() {
   const OverlayModel& m = model_;
+  // At the left, narrow enough to leave the middle of a 640 x 480 screen to the game.
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(430, ImGui::GetIO().DisplaySize.y - 16), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(320, ImGui::GetIO().DisplaySize.y - 16), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowBgAlpha(0.75f);
   ImGui::Begin("Orvane developer (F12)");
   if (ImGui::Button(steps.Paused() ? "Resume" : "Pause")) steps.SetPaused(!steps.Paused());
   ImGui::SameLine();

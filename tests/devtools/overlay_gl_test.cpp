@@ -28,15 +28,15 @@ TEST_F(OverlayGl, WindowIsDrawnOverTheFrameAndStatesAreKept) {
   overlay.NoteFrame(5.0, {});
   overlay.Draw(dev());
   overlay.Draw(dev());  // the second frame lays the window out at its size
-  // Inside the window (top left, 430 pixels wide): dark panel and light text, no red.
+  // Inside the window (top left, 320 pixels wide): dark panel and light text, no red.
   int changed = 0, bright = 0;
   for (int y = 40; y < 400; y += 4)
-    for (int x = 12; x < 430; x += 4) {
+    for (int x = 12; x < 320; x += 4) {
       const uint32_t p = Pixel(x, y);
       if (p != kClear) ++changed;
       if (Channel(p, 8) > 150) ++bright;  // green is high only in text and widgets
     }
-  EXPECT_GT(changed, 8000);
+  EXPECT_GT(changed, 6000);
   EXPECT_GT(bright, 20);
   // Beside it the frame is as it was.
   EXPECT_EQ(Pixel(700, 300), kClear);
