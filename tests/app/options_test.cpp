@@ -31,9 +31,14 @@ TEST(Options, Parsing) {
   Options made;
   ASSERT_TRUE(Parse({"--new", "MyGame"}, made, err));
   EXPECT_EQ(made.newRoot, "MyGame");
+  Options dev;
+  EXPECT_FALSE(dev.dev);  // the overlay is off unless asked for
+  ASSERT_TRUE(Parse({"--dev", "--profile", "p.txt"}, dev, err));
+  EXPECT_TRUE(dev.dev);
+  EXPECT_EQ(dev.profile, "p.txt");
 
   for (std::vector<const char*> bad : {std::vector<const char*>{"--steps"}, {"--steps", "-1"}, {"--steps", "x"},
-                                       {"--bogus"}, {"--root"}, {"--new"}}) {
+                                       {"--bogus"}, {"--root"}, {"--new"}, {"--profile"}}) {
     Options b;
     EXPECT_FALSE(Parse(bad, b, err)) << bad[0];
     EXPECT_FALSE(err.empty());

@@ -32,21 +32,27 @@ struct Profiled {
   ~Profiled() { profiler::Stop(); }
 };
 
+// A task on the script, OnStart raised, ticked for that many logic steps with the
+// profiler told of each; what the profiler holds then.
+profiler::Figures Steps(TScript& script, long steps) {
+  TScriptTask task;
+  task.Bind(&script);
+  task.RaiseEvent(kOnStart, "OnStart");
+  for (long step = 0; step < steps; ++step) {
+    profiler::BeginStep(step);
+    task.Tick();
+    profiler::EndStep();
+  }
+  return profiler::Collect();
+}
+
 }  // namespace
 
 TEST(Profiler, CountsCallsAndSplitsSelfFromTotal) {
   auto script = Compile(kBusy);
   ASSERT_EQ(script->loadError, "");
   Profiled on;
-  TScriptTask task;
-  task.Bind(script.get());
-  task.RaiseEvent(kOnStart, "OnStart");
-  for (long step = 0; step < 6; ++step) {
-    profiler::BeginStep(step);
-    task.Tick();
-    profiler::EndStep();
-  }
-  const profiler::Figures f = profiler::Collect();
+  const profiler::Figures f = Steps(*script, 6);
   EXPECT_EQ(f.steps, 6);
   const profiler::Row* busy = Find(f.functions, ": Busy");
   const profiler::Row* middle = Find(f.functions, ": Middle");
@@ -108,15 +114,7 @@ TEST(Profiler, RecursionCountsItsTotalOnceAndTypesNestApart) {
 TEST(Profiler, ReportListsTablesAndSlowSteps) {
   auto script = Compile(kBusy);
   Profiled on;
-  TScriptTask task;
-  task.Bind(script.get());
-  task.RaiseEvent(kOnStart, "OnStart");
-  for (long step = 0; step < 3; ++step) {
-    profiler::BeginStep(step);
-    task.Tick();
-    profiler::EndStep();
-  }
-  const std::string report = profiler::FormatReport(profiler::Collect());
+  const std::string report = profiler::FormatReport(Steps(*script, 3));
   EXPECT_NE(report.find("Orvane script profile: 3 steps"), std::string::npos) << report;
   EXPECT_NE(report.find("Script functions, by self time"), std::string::npos);
   EXPECT_NE(report.find("Object types (updates), by self time"), std::string::npos);
@@ -131,13 +129,7 @@ TEST(Profiler, OffCollectsNothing) {
   profiler::Start();
   profiler::Stop();
   auto script = Compile(kBusy);
-  TScriptTask task;
-  task.Bind(script.get());
-  task.RaiseEvent(kOnStart, "OnStart");
-  profiler::BeginStep(0);
-  task.Tick();
-  profiler::EndStep();
-  const profiler::Figures f = profiler::Collect();
+  const profiler::Figures f = Steps(*script, 1);
   EXPECT_TRUE(f.functions.empty());
   EXPECT_EQ(f.steps, 0);
 }
