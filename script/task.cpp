@@ -47,8 +47,10 @@ static void CopyLocal(const TScriptRunner& r, int i, TScriptArg& slot) {
 }
 
 // The call slots of a command from the instruction's arguments; an empty argument of
-// the kind any writes nothing.
-static void FillCallSlots(const TScriptInstruction& ins, TScriptRunner& r, TScriptFrame& frame) {
+// the kind any writes nothing. Inlined into both forms of Run, as into the one Run there
+// was before the profiler: it is the body of every command call.
+[[gnu::always_inline]] static inline void FillCallSlots(const TScriptInstruction& ins, TScriptRunner& r,
+                                                         TScriptFrame& frame) {
   TScriptArg* slots = ins.command->slots.data();
   for (int i = 0; i < ins.argCount; ++i) {
     const TScriptArg& a = ins.slots[i];
@@ -228,8 +230,9 @@ void TScriptTask::TickThreads() {
   script::g_thread = outerThread;
 }
 
+// Kept out of the tick loop, as it was before the profiler: the loop stays small.
 template <bool kProfiled>
-TScriptTask::RunResult TScriptTask::Run(TScriptThread& thread) {
+[[gnu::noinline]] TScriptTask::RunResult TScriptTask::Run(TScriptThread& thread) {
   std::vector<TScriptRunner>& stack = thread.stack;
   // The top runner has left at a command call or a return (or the stack is empty).
   while (!stack.empty()) {
