@@ -6,8 +6,10 @@
 #include "audio/sound_system.h"
 #include "gui/ui_layer.h"
 #include "input/input_device.h"
+#include "devtools/binding.h"
 #include "effects/binding.h"
 #include "render/script_api.h"
+#include "script/host.h"
 #include "scenefx/script_api.h"
 #include "terrain/script_api.h"
 #include "selection/selection_box.h"
@@ -59,6 +61,16 @@ void BindSubsystems(Frame& frame, Scene& scene) {
                    .cursor = {},
                    .screenWidth = g_settings.width,
                    .screenHeight = g_settings.height});
+  devtools::Bind({.side1 = &scene.side1,
+                  .side2 = &scene.side2,
+                  .features = &scene.features,
+                  .weapons = &scene.weapons,
+                  .damageFields = &scene.damageFields,
+                  .billboards = &scene.billboards,
+                  .camera = &scene.camera,
+                  .mainTask = &script_host::MainTask(),
+                  .sceneTask = &scene.task,
+                  .records = &script_host::RecordFile()});
 }
 
 void UnbindSubsystems() {
@@ -74,4 +86,5 @@ void UnbindSubsystems() {
   audio::Bind({});
   gui::Bind({});
   selection::Bind({});
+  devtools::Bind({});
 }

@@ -22,6 +22,7 @@ void Frame::ReleaseRenderer() {
   // What was made on the device goes before it.
   globalAnimations.Release();
   bloom.Release();
+  dev.Release();
   g_pD3DRenderer = nullptr;
   renderer.reset();
 }

@@ -11,6 +11,9 @@
 //   player                the player's resource stocks (world/player_resources.h)
 //   bloom                 the bloom effect (scenefx/bloom.h): the frame consults it;
 //                         released with the renderer, before its device
+//   dev                   the developer overlay (devtools/overlay.h): drawn last on
+//                         every frame while shown; its step controls hold ticks back;
+//                         released with the renderer
 // Process-wide state that lives with its subsystem, not here:
 //   CommandArgs           script::commandArgs (script/task.h)
 //   extra global variables, global input table, record file, global script and its
@@ -21,6 +24,7 @@
 #include <memory>
 
 #include "audio/sound_system.h"
+#include "devtools/overlay.h"
 #include "gui/ui_layer.h"
 #include "input/input_device.h"
 #include "effects/animation.h"
@@ -49,6 +53,7 @@ struct Frame {
   effects::CAnimationSet globalAnimations;   // released with the renderer, before its device
   PlayerResources player;                    // whole run; only scripts change it
   CBloom bloom;                              // off until Bloom.Open
+  devtools::DevOverlay dev;                  // the developer overlay (F12, --dev); released with the renderer
 };
 
 extern Frame g_frame;

@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "app/bind.h"
@@ -32,6 +33,7 @@
 #include "scenefx/script_api.h"
 #include "scenefx/sky_api.h"
 #include "script/host.h"
+#include "script/profiler.h"
 #include "terrain/script_api.h"
 #include "world/combat_api.h"
 #include "world/script_api.h"
@@ -57,6 +59,7 @@ struct GameHooks final : LoopHooks {
     report::PumpLink();
     platform::Event e;
     while (g_frame.window && g_frame.window->PollEvent(e)) {
+      if (g_frame.dev.TakeEvent(e)) continue;  // the overlay's own input: never the game's
       if (!player) {
         if (e.type == platform::EventType::Activate) g_frame.input.Acquire();
         else if (e.type == platform::EventType::Deactivate) g_frame.input.Unacquire();
@@ -70,11 +73,17 @@ struct GameHooks final : LoopHooks {
     if (reload) reload->Poll();
   }
   void LogicStep() override {
+    const auto start = std::chrono::steady_clock::now();
+    Step();
+    g_frame.dev.NoteStep(MsSince(start));
+  }
+  void Step() {
     if (player)
       if (const input::ReplayStep* s = player->Step(steps)) g_frame.input.Play(s->keys, s->pressed, s->joystick);
     g_frame.input.Poll();
     if (recorder)
       recorder->NoteDevices(g_frame.input.KeysDown(), g_frame.input.KeysPressed(), g_frame.input.joystick);
+    profiler::BeginStep(steps);
     script_host::TickMainTask();
     g_frame.gui.Step();
     {
@@ -83,13 +92,23 @@ struct GameHooks final : LoopHooks {
     }
     g_frame.globalAnimations.Step();
     if (g_pD3DRenderer) g_pD3DRenderer->StepBackground();
+    profiler::EndStep();
   }
   void Render() override {
     ++steps;
     if (recorder) recorder->EndStep();
+    Redraw();
+  }
+  bool Hold() override { return g_frame.dev.Shown() && g_frame.dev.steps.Hold(); }
+  void Redraw() override {
     if (!g_pD3DRenderer) return;
+    const auto start = std::chrono::steady_clock::now();
     g_pD3DRenderer->SetPasses(&passes);
     g_pD3DRenderer->RenderFrame();
+    if (gfx::Device* d = g_pD3DRenderer->Device()) g_frame.dev.NoteFrame(MsSince(start), d->LastFrameStats());
+  }
+  static double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   // Headless steps follow each other at once: nothing to be punctual for, and the two
   // system calls per change would cost more than an empty step.
@@ -244,6 +263,8 @@ int RunGame(const Options& o, InputSource* live) {
     hooks.reload = &reload;
     hooks.passes.reload = &reload;
   }
+  if (!o.profile.empty()) profiler::Start();
+  g_frame.dev.SetShown(o.dev);
   // 12. "$\Global\GameMain.script": compile, bind, OnStart, enable.
   bool mainLoaded = script_host::StartMainScript();
 
@@ -270,6 +291,13 @@ int RunGame(const Options& o, InputSource* live) {
       exitCode = 1;
     } else if (recorder.Full()) {
       std::fprintf(stderr, "orvane: --record: the replay holds the first %u steps of the run\n", input::kMaxReplaySteps);
+    }
+  }
+  if (!o.profile.empty()) {
+    profiler::Stop();
+    if (!platform::WriteFileAtomic(o.profile, profiler::FormatReport(profiler::Collect()))) {
+      std::fprintf(stderr, "orvane: cannot write the profile '%s'\n", o.profile.c_str());
+      exitCode = 1;
     }
   }
   if (!o.screenshot.empty() && o.headless)

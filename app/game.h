@@ -36,7 +36,13 @@ struct LoopHooks {
   virtual void RaisePriority(bool high) = 0;
   virtual bool Quit() = 0;          // the quit message has been retrieved
   virtual bool Paused() = 0;
+  // Asked once per due tick: true holds its step back (the developer overlay's pause,
+  // single step and slow motion). A held tick draws the frame again and is no step: it
+  // is neither counted nor recorded.
+  virtual bool Hold() { return false; }
+  virtual void Redraw() {}
 };
 
-// Runs until hooks.Quit() or maxSteps steps (negative: no limit); returns the steps run.
+// Runs until hooks.Quit() or maxSteps steps (negative: no limit); returns the steps run
+// (held ticks are none).
 long RunMainLoop(LoopClock& clock, LoopHooks& hooks, StepClock& steps, long maxSteps);

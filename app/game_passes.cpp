@@ -20,7 +20,9 @@ static int LayerNumber(OverlayLayer layer) {
 
 const CCamera* GamePasses::SceneCamera() { return &g_scene.camera; }
 bool GamePasses::BloomOn() { return g_frame.bloom.On(); }
-bool GamePasses::BloomFrame() { return g_pD3DRenderer ? g_frame.bloom.DrawFrame(*g_pD3DRenderer) : true; }
+void GamePasses::BloomFrame() {
+  if (g_pD3DRenderer) g_frame.bloom.DrawFrame(*g_pD3DRenderer);
+}
 bool GamePasses::ShadowsOn() { return g_scene.shadow.enabled; }
 void GamePasses::Overlays(OverlayLayer layer) { g_scene.overlays.DrawLayer(LayerNumber(layer)); }
 void GamePasses::Sky() {
@@ -60,4 +62,8 @@ void GamePasses::GlobalUI() { g_frame.gui.Draw(); }
 void GamePasses::GlobalAnimations() {
   g_frame.globalAnimations.DrawScreen();
   if (reload) reload->DrawNotice();  // the last thing drawn
+}
+void GamePasses::Developer() {
+  if (g_frame.dev.Shown())
+    if (gfx::Device* device = RenderDevice()) g_frame.dev.Draw(*device);
 }

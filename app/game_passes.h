@@ -9,7 +9,7 @@ class LiveReload;
 struct GamePasses final : FramePasses {
   const CCamera* SceneCamera() override;
   bool BloomOn() override;
-  bool BloomFrame() override;
+  void BloomFrame() override;
   bool ShadowsOn() override;
   void Overlays(OverlayLayer layer) override;
   void Sky() override;
@@ -28,4 +28,5 @@ struct GamePasses final : FramePasses {
   void GlobalAnimations() override;
 
   LiveReload* reload = nullptr;  // --watch: its messages go over everything
+  void Developer() override;
 };

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   }
   // Replay and screenshot files are named relative to where orvane was started, not the
   // game root or whatever folder a script has entered since.
-  for (std::string* path : {&o.record, &o.replay, &o.screenshot}) {
+  for (std::string* path : {&o.record, &o.replay, &o.screenshot, &o.profile}) {
     std::error_code ec;
     if (!path->empty()) *path = std::filesystem::absolute(*path, ec).string();
   }

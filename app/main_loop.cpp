@@ -8,14 +8,19 @@ long RunMainLoop(LoopClock& clock, LoopHooks& hooks, StepClock& steps, long maxS
     if (hooks.Quit()) break;
     std::uint32_t now = clock.Now();
     if (steps.Due(now)) {
-      if (!hooks.Paused()) hooks.LogicStep();
-      hooks.Render();  // also while paused: the last state stays on screen
+      const bool held = hooks.Hold();
+      if (held) {
+        hooks.Redraw();
+      } else {
+        if (!hooks.Paused()) hooks.LogicStep();
+        hooks.Render();  // also while paused: the last state stays on screen
+      }
       steps.Stepped(now);
       if (raised) {
         hooks.RaisePriority(false);
         raised = false;
       }
-      ++count;
+      if (!held) ++count;
       if (maxSteps >= 0 && count >= maxSteps) break;
       continue;
     }

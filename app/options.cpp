@@ -47,6 +47,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.replay = v;
     } else if (a == "--watch") {
       o.watch = true;
+    } else if (a == "--profile") {
+      const char* v = value("--profile");
+      if (!v) return false;
+      o.profile = v;
+    } else if (a == "--dev") {
+      o.dev = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--no-dialogs") {
@@ -110,6 +116,10 @@ const char* UsageText() {
          "                     runs: a scene's files restart the scene, the main script's\n"
          "                     the game; a script that does not compile is not reloaded;\n"
          "                     reports show on screen instead of in message boxes\n"
+         "  --profile FILE     time every script function and every unit, formation, weapon\n"
+         "                     and feature type; write the figures and the ten slowest\n"
+         "                     steps to FILE when the run ends\n"
+         "  --dev              start with the developer overlay shown (F12 shows and hides it)\n"
          "  --no-dialogs       write reports to standard error instead of message boxes\n"
          "                     (also ORVANE_NO_DIALOGS=1)\n"
          "  --check            compile GameMain.script and every .script file below the\n"

@@ -17,6 +17,8 @@ struct Options {
   std::string record;      // --record FILE: write every step's input there at exit
   std::string replay;      // --replay FILE: play a recorded input instead of the devices
   bool watch = false;      // --watch: reload the files the game read when they are written
+  std::string profile;     // --profile FILE: the script profile, written at exit
+  bool dev = false;        // --dev: the developer overlay starts shown (F12 toggles it)
   bool help = false;
 };
 

@@ -129,6 +129,7 @@ void CBillboardGroup::Draw() {
                        batchCount * 4, 0, batchCount * 2);
     EndGroupDraw(device, mode, noZWrite);
   }
+  lastCount = batchCount;
   batchCount = 0;
 }
 

@@ -63,6 +63,7 @@ struct CBillboardGroup : SheetGroup {
   std::string caption{kClassName};
   std::vector<gfx::VertexPCT> batch;  // maxCount quads
   int batchCount = 0;
+  int lastCount = 0;  // quads the last Draw had
   int maxCount = 0;  // "MaxBBCount"
   ArrayList<CBillboardType> types{kClassName, "types"};
   bool additive = false;

@@ -111,7 +111,10 @@ bool Window::PollEvent(Event& e) {
       case SDL_KEYDOWN:
         NoteScancode(ev.key.keysym.scancode, true);
         e.type = EventType::KeyDown;
-        e.key = ev.key.keysym.sym == SDLK_PAUSE ? Key::Pause : ev.key.keysym.sym == SDLK_ESCAPE ? Key::Escape : Key::Other;
+        e.key = ev.key.keysym.sym == SDLK_PAUSE    ? Key::Pause
+                : ev.key.keysym.sym == SDLK_ESCAPE ? Key::Escape
+                : ev.key.keysym.sym == SDLK_F12    ? Key::F12
+                                                   : Key::Other;
         e.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
         return true;
       case SDL_MOUSEMOTION:

@@ -10,7 +10,7 @@ namespace platform {
 struct Rect { int left = 0, top = 0, right = 0, bottom = 0; };
 
 enum class EventType { None, Quit, Activate, Deactivate, KeyDown, MouseMove, LeftDown, LeftUp, RightDown, Wheel };
-enum class Key { Other, Pause, Escape };
+enum class Key { Other, Pause, Escape, F12 };
 
 struct Event {
   EventType type = EventType::None;

@@ -12,9 +12,9 @@ struct FramePasses {
 
   virtual const CCamera* SceneCamera() { return nullptr; }
 
-  // Bloom draws and presents the whole frame itself; returns its present result.
+  // Bloom draws the whole frame itself onto the back buffer.
   virtual bool BloomOn() { return false; }
-  virtual bool BloomFrame() { return true; }
+  virtual void BloomFrame() {}
 
   virtual void Overlays(OverlayLayer) {}
   // 3D, scene camera.
@@ -36,4 +36,6 @@ struct FramePasses {
   virtual void TextBoxes() {}
   virtual void GlobalUI() {}
   virtual void GlobalAnimations() {}
+  // Last, on the back buffer (after bloom too), in pixels: the developer overlay.
+  virtual void Developer() {}
 };

@@ -212,16 +212,16 @@ void Renderer::RenderFrame() {
     HandleDeviceLost();
     return;
   }
-  bool presented;
   if (passes && passes->BloomOn()) {
-    presented = passes->BloomFrame();
+    passes->BloomFrame();
   } else {
     d->Clear(true, true, true, ToArgb(background.current), 1.0f, 0);
     d->BeginScene();
     DrawPasses();
     d->EndScene();
-    presented = d->Present();
   }
+  if (passes) passes->Developer();
+  const bool presented = d->Present();
   // A failed present sends no message; a GL device is never lost, so the next frame
   // draws again.
   if (!presented) deviceLost = true;

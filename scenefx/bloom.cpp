@@ -87,9 +87,9 @@ void CBloom::DrawQuad(gfx::Device& device, CShaderProgram& program, const std::v
   program.Unset();
 }
 
-bool CBloom::DrawFrame(Renderer& renderer) {
+void CBloom::DrawFrame(Renderer& renderer) {
   gfx::Device* device = renderer.Device();
-  if (!device) return true;
+  if (!device) return;
   const uint32_t background = ToArgb(renderer.background.current);
   // The frame, scene and screen layers alike, into the source image.
   source.Shoot(renderer);
@@ -107,7 +107,6 @@ bool CBloom::DrawFrame(Renderer& renderer) {
   device->BeginScene();
   DrawQuad(*device, combineProgram, combineValues);
   device->EndScene();
-  return device->Present();
 }
 
 int CBloom::SlotIndex(Value v) const {

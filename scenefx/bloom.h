@@ -34,9 +34,9 @@ class CBloom {
   void Release();
   bool On() const { return on_; }
 
-  // Draws the frame through the capture, the glow pass and the combine pass, and
-  // presents it; the present result.
-  bool DrawFrame(Renderer& renderer);
+  // Draws the frame through the capture, the glow pass and the combine pass onto the
+  // back buffer (the renderer presents it).
+  void DrawFrame(Renderer& renderer);
 
   // A variable reads 0 and ignores writes while its constant is missing from the shader
   // or no value list exists yet.

@@ -374,6 +374,7 @@ void CompileFunction(TScript& script, TScriptFunction& function, const std::vect
     if (line.empty()) continue;
     TScriptInstruction& ins = function.instructions.emplace_back();
     ins.function = &function;
+    ins.line = firstLine + static_cast<int>(i);
     if (log) {
       log->currentLine = firstLine + static_cast<int>(i);
       log->currentStatement = line;
@@ -421,6 +422,12 @@ int FirstLineOf(const ConfigFile& file, const std::string& section) {
 // Compiles the file. Loading stops at the first failing function with a report box;
 // a check (log given) shows nothing and compiles every function.
 bool Load(TScript& script, const ConfigFile& file, std::string_view path, CheckLog* log = nullptr) {
+  std::string_view shown = path;
+  const std::string& root = paths::GameRoot();
+  if (!root.empty() && shown.size() > root.size() + 1 && shown.starts_with(root) &&
+      (shown[root.size()] == '/' || shown[root.size()] == '\\'))
+    shown.remove_prefix(root.size() + 1);
+  script.file = shown;
   script.functions.clear();
   script.taskVariableNames.clear();
   script.events.fill(nullptr);
@@ -442,7 +449,7 @@ bool Load(TScript& script, const ConfigFile& file, std::string_view path, CheckL
     TScriptFunction& function = script.functions.emplace_back();
     function.name = name;
     try {
-      CompileFunction(script, function, file.SectionLines(name), log ? FirstLineOf(file, name) : 0, log);
+      CompileFunction(script, function, file.SectionLines(name), FirstLineOf(file, name), log);
     } catch (const CStringException& e) {
       script.loadError = "[File]=" + std::string(path) + "\n[script]=" + name + ":\n" + e.message;
       report::MessageBox(script.loadError, script.name);

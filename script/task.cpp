@@ -10,6 +10,7 @@
 #include "script/expr/variables.h"
 #include "script/messages.h"
 #include "platform/ascii.h"
+#include "script/profiler.h"
 
 namespace script {
 namespace {
@@ -46,8 +47,10 @@ static void CopyLocal(const TScriptRunner& r, int i, TScriptArg& slot) {
 }
 
 // The call slots of a command from the instruction's arguments; an empty argument of
-// the kind any writes nothing.
-static void FillCallSlots(const TScriptInstruction& ins, TScriptRunner& r, TScriptFrame& frame) {
+// the kind any writes nothing. Inlined into both forms of Run, as into the one Run there
+// was before the profiler: it is the body of every command call.
+[[gnu::always_inline]] static inline void FillCallSlots(const TScriptInstruction& ins, TScriptRunner& r,
+                                                         TScriptFrame& frame) {
   TScriptArg* slots = ins.command->slots.data();
   for (int i = 0; i < ins.argCount; ++i) {
     const TScriptArg& a = ins.slots[i];
@@ -171,6 +174,25 @@ inline bool TScriptTask::Step(TScriptRunner& r) {
 
 void TScriptTask::Tick() {
   if (!enabled) return;
+  if (profiler::g_on) [[unlikely]] TickThreads<true>();
+  else TickThreads<false>();
+}
+
+// The profiler's view of a thread about to go on: every function on its stack runs
+// again; the bottom one starts when the thread is new (a resumed thread goes on after a
+// wait, never at its first op).
+int TScriptTask::ProfileResume(const TScriptThread& thread) const {
+  const int depth = profiler::Depth();
+  const std::string& file = script && !script->file.empty() ? script->file : name;
+  for (const TScriptRunner& r : thread.stack) {
+    const bool starts = thread.stack.size() == 1 && r.frame.resume == r.function->code.data();
+    profiler::EnterFunction(r.function, file, r.function->name, starts);
+  }
+  return depth;
+}
+
+template <bool kProfiled>
+void TScriptTask::TickThreads() {
   TScriptTask* outerTask = script::g_task;
   TScriptThread* outerThread = script::g_thread;
   std::ptrdiff_t outerVisit = visit_;
@@ -179,18 +201,22 @@ void TScriptTask::Tick() {
     TScriptThread& thread = *threads[i];
     // Paused and waiting threads cost a look at two fields.
     if (!thread.running || --thread.wait > 0) continue;
+    [[maybe_unused]] int depth = 0;
+    if constexpr (kProfiled) depth = ProfileResume(thread);
     // The common case inline: the thread runs until it waits again. Ops call no
     // commands, so the current thread and the visit index matter only below.
     if (!thread.stack.empty()) {
       TScriptRunner& top = thread.stack.back();
       if (Step(top)) {
         thread.wait = top.frame.waitSteps;
+        if constexpr (kProfiled) profiler::LeaveTo(depth);
         continue;
       }
     }
     script::g_thread = &thread;
     visit_ = i;
-    RunResult result = Run(thread);
+    RunResult result = Run<kProfiled>(thread);
+    if constexpr (kProfiled) profiler::LeaveTo(depth);
     i = visit_;  // a command may have removed threads before this one
     if (result == RunResult::kFinished) {
       threads.erase(threads.begin() + i);
@@ -204,7 +230,9 @@ void TScriptTask::Tick() {
   script::g_thread = outerThread;
 }
 
-TScriptTask::RunResult TScriptTask::Run(TScriptThread& thread) {
+// Kept out of the tick loop, as it was before the profiler: the loop stays small.
+template <bool kProfiled>
+[[gnu::noinline]] TScriptTask::RunResult TScriptTask::Run(TScriptThread& thread) {
   std::vector<TScriptRunner>& stack = thread.stack;
   // The top runner has left at a command call or a return (or the stack is empty).
   while (!stack.empty()) {
@@ -212,12 +240,20 @@ TScriptTask::RunResult TScriptTask::Run(TScriptThread& thread) {
     TScriptFrame& frame = r.frame;
     if (frame.exit == TScriptFrame::kReturn) {
       stack.pop_back();
+      if constexpr (kProfiled) profiler::LeaveTo(profiler::Depth() - 1);
     } else {
       const TScriptInstruction& ins = *frame.exitOp->instruction;
       script::FillCallSlots(ins, r, frame);
       runningKilled_ = false;
+      [[maybe_unused]] const std::size_t before = stack.size();
       ins.command->handler(ins.command->slots.data(), ins.argCount);
       if (runningKilled_) return RunResult::kKilled;
+      if constexpr (kProfiled) {
+        if (stack.size() > before) {  // a call: the callee starts
+          const std::string& file = script && !script->file.empty() ? script->file : name;
+          profiler::EnterFunction(stack.back().function, file, stack.back().function->name, true);
+        }
+      }
     }
     if (stack.empty()) break;
     TScriptRunner& top = stack.back();

@@ -77,7 +77,12 @@ class TScriptTask {
  private:
   enum class RunResult { kAlive, kFinished, kKilled };
   bool Step(TScriptRunner& r);
+  // Tick's loop; the profiled form also tells the profiler what runs (script/profiler.h).
+  template <bool kProfiled>
+  void TickThreads();
+  int ProfileResume(const TScriptThread& thread) const;
   // Goes on with a thread whose top runner left at a command call or a return.
+  template <bool kProfiled>
   RunResult Run(TScriptThread& thread);
 
   std::ptrdiff_t visit_ = -1;  // index of the thread being run during Tick

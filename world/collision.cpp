@@ -138,6 +138,7 @@ void DamageFieldQueue::Run(bool bruteForce, CollisionTrace* trace) {
   if (weapons_ && side1_ && side2_) WeaponsAgainstUnits(bruteForce, trace);
   // Fields queued by scripts during this step; nothing adds to the queue while it runs.
   for (const DamageField& field : queue_) ApplyField(field);
+  queue_.swap(applied_);
   queue_.clear();
 }
 

@@ -72,16 +72,22 @@ class DamageFieldQueue {
   DamageFieldQueue(CWeaponList* weapons, FormationList* side1, FormationList* side2)
       : weapons_(weapons), side1_(side1), side2_(side2) {
     queue_.reserve(64);
+    applied_.reserve(64);
   }
   // DamageField.Create: appended, handled by the next pass.
   void Add(const DamageField& field) { queue_.push_back(field); }
   std::size_t Pending() const { return queue_.size(); }
+  // The fields the last pass applied (the developer overlay shows them).
+  const std::vector<DamageField>& Applied() const { return applied_; }
 
   // The collision pass: weapons against units, then the damage fields.
   void Step() { Run(false); }
   void Run(bool bruteForce, CollisionTrace* trace = nullptr);
   void Draw() {}
-  void Clear() { queue_.clear(); }
+  void Clear() {
+    queue_.clear();
+    applied_.clear();
+  }
   void Release() { Clear(); }
 
  private:
@@ -92,6 +98,7 @@ class DamageFieldQueue {
   FormationList* side1_;
   FormationList* side2_;
   std::vector<DamageField> queue_;
+  std::vector<DamageField> applied_;  // the last pass's; swapped with the queue, never reallocated once warm
   UnitGrid grid_[2];  // side-1 units, side-2 units
 };
 

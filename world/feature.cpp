@@ -1,6 +1,7 @@
 #include "world/feature.h"
 
 #include "world/object_events.h"
+#include "script/profiler.h"
 
 CFeature::~CFeature() {
   CurrentFeature::Forget(this);
@@ -36,6 +37,7 @@ CFeature& CFeatureList::Create(const FeatureData* type, const Vector3& p, std::s
 
 void CFeatureList::Step() {
   features_.Step([](CFeature& f) {
+    profiler::TypeScope timed(profiler::Kind::Feature, f.type, f.type->name);
     f.MakeCurrent();
     f.position.Step();
     f.display = world::DisplayMatrix(f.type->scale, f.position.world);

@@ -5,6 +5,7 @@
 #include "world/formation_lists.h"
 #include "world/object_events.h"
 #include "world/unit_data.h"
+#include "script/profiler.h"
 
 Formation::Formation(std::string_view formationName, const FormationData& formationType, bool onSide1)
     : name(ascii::Lower(formationName)),
@@ -35,6 +36,7 @@ void Formation::MakeCurrent() {
 }
 
 void Formation::Update() {
+  profiler::TypeScope timed(profiler::Kind::Formation, type, type ? std::string_view(type->name) : std::string_view());
   MakeCurrent();
   position.Step();
   task.Tick();

@@ -7,6 +7,7 @@
 #include "world/id_handle.h"
 #include "world/object_events.h"
 #include "world/unit_data.h"
+#include "script/profiler.h"
 
 CUnit::~CUnit() { CurrentUnit::Forget(this); }
 
@@ -39,6 +40,7 @@ void CUnit::MakeCurrent() {
 }
 
 void CUnit::Update() {
+  profiler::TypeScope timed(profiler::Kind::Unit, type, type ? std::string_view(type->name) : std::string_view());
   MakeCurrent();
   if (started) task.Tick();
   position.Step();

@@ -4,6 +4,7 @@
 #include "world/binding.h"
 #include "world/formation_lists.h"
 #include "world/object_events.h"
+#include "script/profiler.h"
 
 CWeapon::~CWeapon() { CurrentWeapon::Forget(this); }
 
@@ -76,6 +77,7 @@ CWeapon* CWeaponList::Fire(const TWeaponData* type, const Vector3& p, const Vect
 
 void CWeaponList::Step() {
   weapons_.Step([](CWeapon& w) {
+    profiler::TypeScope timed(profiler::Kind::Weapon, w.type, w.type->name);
     w.MakeCurrent();
     w.position.Step();
     w.display = world::DisplayMatrix(w.type->scale, w.position.world);

@@ -17,7 +17,7 @@ namespace {
 
 struct QuadFrame final : FramePasses {
   bool BloomOn() override { return bloom.On(); }
-  bool BloomFrame() override { return bloom.DrawFrame(*g_pD3DRenderer); }
+  void BloomFrame() override { bloom.DrawFrame(*g_pD3DRenderer); }
   void GlobalUI() override {
     gfx::Device& d = *g_pD3DRenderer->Device();
     d.SetTexture(0, {});

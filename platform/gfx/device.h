@@ -156,6 +156,9 @@ class Device {
   virtual void SetColorOp(StageOp op) = 0;  // texture stage 0
   virtual void SetAlphaOp(StageOp op) = 0;
   virtual void SetSampler(int stage, Filter minMag, Address address) = 0;
+  // Draws touch only the rectangle (pixels of the current target, y down) while on;
+  // clears and presents always reach the whole target.
+  virtual void SetScissor(bool on, int x, int y, int w, int h) = 0;
 
   // ---- lights and material ----
   virtual void SetLight(int index, const Light& light) = 0;

@@ -24,12 +24,18 @@ struct RenderState {
     Filter filter = Filter::Point;
     Address address = Address::Wrap;
   } samplers[kMaxStages];
+  struct Scissor {
+    bool on = false;
+    int x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const Scissor&, const Scissor&) = default;
+  } scissor;
 };
 
 // Dirty groups the backend uploads lazily.
 enum Dirty : uint32_t {
   kDirtyTransform = 1, kDirtyLights = 2, kDirtyMaterial = 4, kDirtyFixed = 8,  // shader uniforms
   kDirtyBlend = 16, kDirtyDepth = 32, kDirtyCull = 64, kDirtyStencil = 128, kDirtySampler = 256,
+  kDirtyScissor = 512,
   kDirtyAll = 0xFFFFFFFF,
 };
 
@@ -73,6 +79,9 @@ class DeviceBase : public Device {
   void SetColorOp(StageOp op) override { Change(rs_.colorOp, op, kDirtyFixed); }
   void SetAlphaOp(StageOp op) override { Change(rs_.alphaOp, op, kDirtyFixed); }
   void SetSampler(int stage, Filter f, Address a) override;
+  void SetScissor(bool on, int x, int y, int w, int h) override {
+    Change(rs_.scissor, on ? RenderState::Scissor{true, x, y, w, h} : RenderState::Scissor{}, kDirtyScissor);
+  }
 
   void SetLight(int index, const Light& light) override;
   void EnableLight(int index, bool on) override;

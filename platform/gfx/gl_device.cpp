@@ -233,8 +233,9 @@ void GlDevice::Clear(bool target, bool depth, bool stencil, uint32_t argb, float
     glStencilMask(0xFF);
     bits |= GL_STENCIL_BUFFER_BIT;
   }
+  glDisable(GL_SCISSOR_TEST);  // a clear reaches the whole target
   if (bits) glClear(bits);
-  dirty_ |= kDirtyDepth | kDirtyStencil;
+  dirty_ |= kDirtyDepth | kDirtyStencil | kDirtyScissor;
 }
 
 bool GlDevice::Present() {
@@ -244,6 +245,8 @@ bool GlDevice::Present() {
   SDL_GL_GetDrawableSize(window_, &ww, &wh);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, back_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);  // the whole back buffer is shown
+  dirty_ |= kDirtyScissor;
   // Our rows run top-down; the window's run bottom-up. At the same size every pixel lands
   // on one pixel, and the nearest texel is the filtered one.
   const GLenum filter = ww == backWidth_ && wh == backHeight_ ? GL_NEAREST : GL_LINEAR;
@@ -357,7 +360,16 @@ void GlDevice::ApplyGlState(bool blend) {
       glBindSampler(i, samplers_[i]);
     }
   }
-  dirty_ &= ~(kDirtyBlend | kDirtyDepth | kDirtyCull | kDirtyStencil | kDirtySampler);
+  if (dirty_ & kDirtyScissor) {
+    // Targets are drawn upside down: GL's window rows are screen rows.
+    if (s.scissor.on) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(s.scissor.x, s.scissor.y, std::max(s.scissor.w, 0), std::max(s.scissor.h, 0));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+  }
+  dirty_ &= ~(kDirtyBlend | kDirtyDepth | kDirtyCull | kDirtyStencil | kDirtySampler | kDirtyScissor);
 }
 
 bool GlDevice::BuildVariant(uint32_t key, FixedVariant& v, std::string& error) {

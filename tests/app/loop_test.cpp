@@ -56,7 +56,15 @@ struct Recorder final : LoopHooks {
   void RaisePriority(bool high) override { log += high ? '+' : '-'; }
   bool Quit() override { return quit; }
   bool Paused() override { return paused; }
+  bool Hold() override {
+    if (held.empty()) return false;
+    const bool hold = held.front() == 'h';
+    held.erase(0, 1);
+    return hold;
+  }
+  void Redraw() override { log += 'D'; }
   bool quit = false;
+  std::string held;  // one letter per due tick, in turn: 'h' holds it back, '.' runs it
 };
 
 TEST(MainLoop, OneRenderPerStepAndPriorityAroundTheWait) {
@@ -79,6 +87,17 @@ TEST(MainLoop, PausedStillRendersAndQuitFinishesTheStep) {
   StepClock steps;
   EXPECT_EQ(RunMainLoop(clock, r, steps, -1), 3);
   EXPECT_EQ(r.log, "R+R-+R-");  // no logic step while paused, yet every pass renders
+}
+
+TEST(MainLoop, HeldTicksRedrawAndAreNoSteps) {
+  FakeClock clock;
+  clock.t = 100;
+  Recorder r;
+  r.held = "h.hh.";
+  StepClock steps;
+  EXPECT_EQ(RunMainLoop(clock, r, steps, 2), 2);  // two steps took five ticks
+  EXPECT_EQ(r.log, "D+SR-+D-+D-+SR-");
+  EXPECT_EQ(steps.lastStep, 100u + 4 * 16);  // the cadence went on through the held ticks
 }
 
 TEST(WindowSizing, GrowsAboutTheCentreAndStaysInTheWorkArea) {

@@ -38,8 +38,14 @@ TEST(Options, Parsing) {
   ASSERT_TRUE(Parse({"--watch", "--headless"}, watched, err));
   EXPECT_TRUE(watched.watch);
 
+  Options dev;
+  EXPECT_FALSE(dev.dev);  // the overlay is off unless asked for
+  ASSERT_TRUE(Parse({"--dev", "--profile", "p.txt"}, dev, err));
+  EXPECT_TRUE(dev.dev);
+  EXPECT_EQ(dev.profile, "p.txt");
+
   for (std::vector<const char*> bad : {std::vector<const char*>{"--steps"}, {"--steps", "-1"}, {"--steps", "x"},
-                                       {"--bogus"}, {"--root"}, {"--new"},
+                                       {"--bogus"}, {"--root"}, {"--new"}, {"--profile"},
                                        // a template is for a new root; a replay cannot repeat edits
                                        {"--template", "shooter"}, {"--watch", "--record", "r.rpl"},
                                        {"--watch", "--replay", "r.rpl"}}) {

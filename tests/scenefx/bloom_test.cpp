@@ -130,7 +130,7 @@ TEST(BloomWithoutDevice, OpenFailsAndNothingChanges) {
 // A dark frame with one light grey square in the upper left part of the screen layer.
 struct SquareFrame final : FramePasses {
   bool BloomOn() override { return bloom && bloom->On(); }
-  bool BloomFrame() override { return bloom->DrawFrame(*g_pD3DRenderer); }
+  void BloomFrame() override { bloom->DrawFrame(*g_pD3DRenderer); }
   void GlobalUI() override {
     gfx::Device& d = *g_pD3DRenderer->Device();
     d.SetTexture(0, {});
