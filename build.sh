@@ -4,6 +4,9 @@
 #   ./build.sh test   install what is missing, build, run every test (plain and sanitizer
 #                     builds, then a short run of every fuzz target)
 #   ./build.sh fuzz NAME [SECONDS]   fuzz one target (fuzz/NAME_fuzz.cpp) for longer (default 600 s)
+#   ./build.sh windows   cross-build the Windows programs into build/windows/bin (the
+#                     libraries they use are built once from Debian's sources, see
+#                     tools/windows/deps.sh)
 # Both are idempotent: a second run installs nothing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -18,6 +21,11 @@ PACKAGES=(
   xvfb xauth
 )
 BENCH_PACKAGES=(lua5.4 liblua5.4-dev libmuparser-dev)
+# The Windows cross build: the compiler, dpkg-source and meson for the libraries' sources.
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  dpkg-dev meson ninja-build cmake pkg-config ccache python3
+)
 # libFuzzer comes with clang's runtime; the fuzz tree is optional and built apart.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -95,8 +103,16 @@ case "${1:-}" in
       -print_final_stats=1 -artifact_prefix="$PWD/build/fuzz/fuzz/crashes/$name-" "${dict[@]}" \
       "$PWD/build/fuzz/fuzz/found/$name" "$PWD/fuzz/corpus/$name"
     ;;
+  windows)
+    install_missing "${WINDOWS_PACKAGES[@]}"
+    prefix=$(ORVANE_DEPS_JOBS="$JOBS" tools/windows/deps.sh build/windows | tail -n 1)
+    configure build/windows -C tools/windows/engine.cmake -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64.cmake" \
+      -DORVANE_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release
+    cmake --build build/windows -j"$JOBS" --target orvane orvane-monitor
+    echo "Windows programs: build/windows/bin/"
+    ;;
   *)
-    echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS]" >&2
+    echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS] | windows" >&2
     exit 2
     ;;
 esac

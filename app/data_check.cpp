@@ -14,6 +14,7 @@
 #include "data/config_file.h"
 #include "platform/ascii.h"
 #include "platform/fs.h"
+#include "platform/sound.h"
 #include "platform/text.h"
 #include "script/command.h"
 #include "script/host.h"
@@ -291,7 +292,7 @@ int CheckGameRoot() {
   // without a window (the null device), no sound device.
   ReadSettings("$\\Global\\Settings.txt", g_settings);
   // Sounds are decoded as the game would, on a device that plays nowhere.
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  platform::sound::UseSilentOutput();
   g_sound.Start();
   g_frame.input.Create(false, g_settings.deadzone);
   BindSubsystems(g_frame, g_scene);

@@ -10,12 +10,14 @@
 # uses, so both systems run the same library code.
 #
 # The prefix lives in the user's cache folder, not in the build folder: deleting build/ or
-# making a fresh clone (or git worktree) of the repository on the same machine reuses it,
-# and its name is a hash of everything that shapes the result (this script, the toolchain
-# file, the compiler's version and every library's version), so a change to any of them
-# builds a new prefix instead of mixing old and new objects. A finished library leaves a
-# stamp, so an interrupted build resumes where it stopped. A lock keeps two checkouts from
-# building the same prefix at once.
+# making a fresh clone (or git worktree) of the repository on the same machine reuses it.
+# Its name is a hash of the compiler's version and every library's version, so a new
+# version builds a new prefix instead of mixing old and new objects. Each finished library
+# leaves a stamp named by a hash of its own recipe, the toolchain file and the recipes of
+# the libraries before it: a changed recipe rebuilds that library and the ones after it,
+# an interrupted build resumes where it stopped, and a warm machine builds nothing. A lock
+# keeps two checkouts from building the same prefix at once. Compiles go through ccache
+# when it is there.
 set -euo pipefail
 
 build_dir=$(realpath -m "${1:?usage: $0 BUILD_DIR}")
@@ -36,7 +38,8 @@ declare -A SOURCE_OF=(
   [googletest]=googletest
   [libstb-dev]=libstb
 )
-ORDER=(libsdl2 libsdl2-mixer freetype libepoxy glslang spirv-cross googletest libstb)
+# Small ones first: a recipe that fails, fails early. SDL2_mixer needs SDL2.
+ORDER=(libstb libepoxy freetype googletest spirv-cross libsdl2 libsdl2-mixer glslang)
 
 # The source version behind a binary package: the installed one, else apt's candidate.
 source_version() {
@@ -103,7 +106,7 @@ cmake_dep() {  # name, source-subdir ("" for the top), cmake args...
   src=$(fetch "$name")
   rm -rf "$bld"
   mkdir -p "$build_dir/deps-build"
-  heavy cmake -S "$src${sub:+/$sub}" -B "$bld" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  heavy cmake -S "$src${sub:+/$sub}" -B "$bld" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${LAUNCHER[@]}" \
     -DORVANE_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$bld.configure.log" 2>&1 || { tail -40 "$bld.configure.log" >&2; exit 1; }
   heavy cmake --build "$bld" -j"$jobs" >"$bld.build.log" 2>&1 || { tail -40 "$bld.build.log" >&2; exit 1; }
@@ -134,8 +137,8 @@ build_libepoxy() {
   mkdir -p "$build_dir/deps-build"
   cat >"$cross" <<EOF
 [binaries]
-c = '$host-gcc-posix'
-cpp = '$host-g++-posix'
+c = [$CCACHE'$host-gcc-posix']
+cpp = [$CCACHE'$host-g++-posix']
 ar = '$host-ar'
 strip = '$host-strip'
 windres = '$host-windres'
@@ -190,18 +193,28 @@ Cflags: -I\${prefix}/include/stb
 EOF
 }
 
-# The prefix's name: the recipes (the functions above, without comments), the toolchain
-# file, the compiler and the versions.
-key_text=$( { declare -f cmake_dep "${ORDER[@]/#/build_}"; cat "$toolchain"; "$host-g++-posix" --version | head -1
-              for s in "${ORDER[@]}"; do echo "$s ${VERSION[$s]}"; done; } )
-key=$(sha256sum <<<"$key_text" | cut -c1-16)
+LAUNCHER=()
+CCACHE=
+if command -v ccache >/dev/null; then
+  LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  CCACHE="'ccache', "
+fi
+
+key=$( { "$host-g++-posix" --version | head -1; for s in "${ORDER[@]}"; do echo "$s ${VERSION[$s]}"; done; } |
+       sha256sum | cut -c1-16)
 prefix=${XDG_CACHE_HOME:-$HOME/.cache}/orvane/windows-deps/$key
 mkdir -p "$prefix/.stamps"
 exec 9>"$prefix/.lock"
 flock 9
 
-stamp() { echo "$prefix/.stamps/$1_${VERSION[$1]}"; }
-all_done() { for s in "${ORDER[@]}"; do [ -f "$(stamp "$s")" ] || return 1; done; }
+# Stamp names: library, version and a hash of the recipes (without comments) so far.
+declare -A STAMP=()
+chain=$( { cat "$toolchain"; declare -f cmake_dep; } | sha256sum | cut -c1-16)
+for s in "${ORDER[@]}"; do
+  chain=$(printf '%s\n%s %s\n%s' "$chain" "$s" "${VERSION[$s]}" "$(declare -f "build_$s")" | sha256sum | cut -c1-16)
+  STAMP[$s]=$prefix/.stamps/$s-$chain
+done
+all_done() { for s in "${ORDER[@]}"; do [ -f "${STAMP[$s]}" ] || return 1; done; }
 if all_done; then
   echo "$prefix"
   exit 0
@@ -210,12 +223,12 @@ fi
 start=$(date +%s)
 apt_setup
 for s in "${ORDER[@]}"; do
-  [ -f "$(stamp "$s")" ] && continue
+  [ -f "${STAMP[$s]}" ] && continue
   t0=$(date +%s)
   echo "deps: building $s ${VERSION[$s]} for Windows" >&2
   "build_$s"
   echo "deps: $s took $(( $(date +%s) - t0 )) s" >&2
-  touch "$(stamp "$s")"
+  touch "${STAMP[$s]}"
 done
 echo "deps: all libraries built in $(( $(date +%s) - start )) s into $prefix" >&2
 echo "$prefix"
