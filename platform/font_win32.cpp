@@ -1,7 +1,8 @@
-// Font faces from the Windows fonts folder. There is no fontconfig: every font file of
-// the folder is opened once with FreeType, which reads its family names (the localised
-// ones too, so "宋体" finds SimSun), weight and slant; requests are matched against
-// that list.
+// Font faces from the Windows fonts folder. There is no fontconfig: every installed font
+// file (those the registry lists, for the machine and the user, and the files of the
+// fonts folder) is opened once with FreeType, which reads its family names (the
+// localised ones too, so "宋体" finds SimSun), weight and slant; requests are matched
+// against that list.
 #include <windows.h>
 
 #include FT_SFNT_NAMES_H
@@ -98,20 +99,49 @@ const std::vector<Installed>& InstalledFaces() {
   static const std::vector<Installed> faces = [] {
     std::vector<Installed> out;
     const std::string folder = FontsFolder();
+    std::vector<std::string> files;
+    auto add = [&](std::string file) {
+      std::replace(file.begin(), file.end(), '\\', '/');
+      const std::string lower = ascii::Lower(file);
+      const std::size_t dot = lower.rfind('.');
+      const std::string ext = dot == std::string::npos ? "" : lower.substr(dot);
+      if (ext == ".ttf" || ext == ".ttc" || ext == ".otf" || ext == ".otc") files.push_back(file);
+    };
+    // The registry's lists: a bare file name lives in the fonts folder.
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+      HKEY key;
+      if (RegOpenKeyExW(root, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", 0, KEY_READ, &key) != 0)
+        continue;
+      for (DWORD i = 0;; ++i) {
+        wchar_t name[512], data[1024];
+        DWORD nameLen = std::size(name), type = 0, dataBytes = sizeof data - sizeof(wchar_t);
+        LONG r = RegEnumValueW(key, i, name, &nameLen, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataBytes);
+        if (r == ERROR_NO_MORE_ITEMS) break;
+        if (r != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) continue;
+        data[dataBytes / sizeof(wchar_t)] = L'\0';
+        wchar_t expanded[1024];
+        DWORD n = type == REG_EXPAND_SZ ? ExpandEnvironmentStringsW(data, expanded, DWORD(std::size(expanded))) : 0;
+        std::string file = Narrow(n > 0 && n <= std::size(expanded) ? expanded : data);
+        const bool bare = file.find_first_of("/\\") == std::string::npos;
+        add(bare ? folder + "/" + file : file);
+      }
+      RegCloseKey(key);
+    }
     WIN32_FIND_DATAW found;
     HANDLE h = FindFirstFileExW(Widen(folder + "/*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
                                 nullptr, 0);
-    if (h == INVALID_HANDLE_VALUE) return out;
-    std::vector<std::string> files;
-    do {
-      const std::string name = Narrow(found.cFileName);
-      const std::string lower = ascii::Lower(name);
-      const std::size_t dot = lower.rfind('.');
-      const std::string ext = dot == std::string::npos ? "" : lower.substr(dot);
-      if (ext == ".ttf" || ext == ".ttc" || ext == ".otf" || ext == ".otc") files.push_back(folder + "/" + name);
-    } while (FindNextFileW(h, &found));
-    FindClose(h);
-    std::sort(files.begin(), files.end());  // the same choice among equals on every run
+    if (h != INVALID_HANDLE_VALUE) {
+      do add(folder + "/" + Narrow(found.cFileName));
+      while (FindNextFileW(h, &found));
+      FindClose(h);
+    }
+    // The same choice among equals on every run, each file once.
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+      return ascii::Lower(a) < ascii::Lower(b);
+    });
+    files.erase(std::unique(files.begin(), files.end(),
+                            [](const std::string& a, const std::string& b) { return ascii::EqualNoCase(a, b); }),
+                files.end());
     for (const std::string& file : files) {
       for (int index = 0, count = 1; index < count; ++index) {
         FT_Face face = nullptr;
