@@ -1,10 +1,7 @@
-// Isolated work on Windows, for now in this process: there is no fork, and a second
-// process of this program needs the work named rather than handed over as a closure.
-// Exceptions and a failed allocation still come back as their outcomes; a crash or a
-// hang of the work is not contained yet, and the time and memory limits are not held.
-#include <exception>
-#include <new>
-
+// Isolated work on Windows: not yet. There is no fork, and a second process of this
+// program needs the work named and its input handed over as bytes, not a closure. Until
+// then no child is made, and callers do the work themselves as they do wherever a child
+// cannot be made.
 #include "platform/isolate.h"
 
 namespace platform {
@@ -14,23 +11,10 @@ IsolationHooks g_hooks;
 
 void SetIsolationHooks(const IsolationHooks& hooks) { g_hooks = hooks; }
 
-IsolatedResult RunIsolated(const std::function<void(std::string& reply)>& work, const IsolationLimits& limits) {
+IsolatedResult RunIsolated(const std::function<void(std::string& reply)>&, const IsolationLimits&) {
   IsolatedResult result;
-  std::string reply;
-  try {
-    work(reply);
-    result.end = IsolatedEnd::Done;
-    result.reply = std::move(reply);
-  } catch (const std::bad_alloc&) {
-    result.end = IsolatedEnd::OutOfMemory;
-    result.why = "it ran out of memory (limit " + std::to_string(limits.memoryMb) + " MB)";
-  } catch (const std::exception& e) {
-    result.end = IsolatedEnd::Crashed;
-    result.why = std::string("it stopped with an exception: ") + e.what();
-  } catch (...) {
-    result.end = IsolatedEnd::Crashed;
-    result.why = "it stopped with an exception: an exception of unknown type";
-  }
+  result.end = IsolatedEnd::NotStarted;
+  result.why = "no child process: isolated work is not available on Windows yet";
   return result;
 }
 
