@@ -21,10 +21,11 @@ PACKAGES=(
   xvfb xauth
 )
 BENCH_PACKAGES=(lua5.4 liblua5.4-dev libmuparser-dev)
-# The Windows cross build: the compiler, dpkg-source and meson for the libraries' sources.
+# The Windows cross build: the compiler, dpkg-source and meson for the libraries' sources,
+# and Wine to run what it builds.
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  dpkg-dev meson ninja-build cmake pkg-config ccache python3
+  dpkg-dev meson ninja-build cmake pkg-config ccache python3 wine
 )
 # libFuzzer comes with clang's runtime; the fuzz tree is optional and built apart.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

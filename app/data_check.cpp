@@ -206,7 +206,7 @@ class Checker {
   std::string Name(const fs::path& p) const {
     std::error_code ec;
     fs::path rel = fs::relative(p, root_, ec);
-    return (ec || rel.empty() || rel.native().starts_with("..") ? p : rel).generic_string();
+    return (ec || rel.empty() || rel.generic_string().starts_with("..") ? p : rel).generic_string();
   }
   const std::vector<std::string>& Lines(const std::string& enginePath) {
     auto [it, added] = files_.try_emplace(enginePath);

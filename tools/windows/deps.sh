@@ -41,23 +41,6 @@ declare -A SOURCE_OF=(
 # Small ones first: a recipe that fails, fails early. SDL2_mixer needs SDL2.
 ORDER=(libstb libepoxy freetype googletest spirv-cross libsdl2 libsdl2-mixer glslang)
 
-# The source version behind a binary package: the installed one, else apt's candidate.
-source_version() {
-  local v
-  v=$(dpkg-query -W -f='${db:Status-Abbrev} ${source:Version}' "$1" 2>/dev/null | awk '/^ii/ {print $2}')
-  if [ -z "$v" ]; then
-    v=$(apt-cache show --no-all-versions "$1" 2>/dev/null |
-        awk -F': ' '/^Source:/ && $2 ~ /\(/ {sub(/.*\(/, "", $2); sub(/\).*/, "", $2); print $2; exit}
-                    /^Version:/ {ver=$2} END {if (ver) print ver}' | head -1)
-  fi
-  [ -n "$v" ] || { echo "deps: no version of $1 is known to apt" >&2; exit 1; }
-  echo "$v"
-}
-
-declare -A VERSION=()
-for bin in "${!SOURCE_OF[@]}"; do VERSION[${SOURCE_OF[$bin]}]=$(source_version "$bin"); done
-
-
 # --- Sources through a private apt configuration ---
 apt_dir=$build_dir/apt
 src_root=$build_dir/deps-src
@@ -71,7 +54,31 @@ apt_setup() {
   mkdir -p "$apt_dir/parts" "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial" "$src_root"
   sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$apt_dir/parts/debian-src.sources"
   "${APT[@]}" update >"$apt_dir/update.log" 2>&1 || { cat "$apt_dir/update.log" >&2; exit 1; }
+  APT_READY=1
 }
+APT_READY=
+
+# The source version behind a binary package: the installed one, else apt's candidate
+# (from the machine's lists, else from the private ones).
+candidate_source_version() {  # apt-cache command..., package
+  "$@" 2>/dev/null | awk -F': ' '/^Source:/ && $2 ~ /\(/ {sub(/.*\(/, "", $2); sub(/\).*/, "", $2); src=$2}
+                                 /^Version:/ && !ver {ver=$2} END {print (src ? src : ver)}'
+}
+source_version() {  # binary package -> $v
+  v=$(dpkg-query -W -f='${db:Status-Abbrev} ${source:Version}' "$1" 2>/dev/null | awk '/^ii/ {print $2}')
+  [ -n "$v" ] || v=$(candidate_source_version apt-cache show --no-all-versions "$1")
+  if [ -z "$v" ]; then
+    [ -n "$APT_READY" ] || apt_setup
+    v=$(candidate_source_version apt-cache "${APT[@]:1}" show --no-all-versions "$1")
+  fi
+  [ -n "$v" ] || { echo "deps: no version of $1 is known to apt" >&2; exit 1; }
+}
+
+declare -A VERSION=()
+for bin in "${!SOURCE_OF[@]}"; do
+  source_version "$bin"
+  VERSION[${SOURCE_OF[$bin]}]=$v
+done
 
 # Unpacks source package $1 (at its pinned version) and prints its folder.
 fetch() {
@@ -221,7 +228,7 @@ if all_done; then
 fi
 
 start=$(date +%s)
-apt_setup
+[ -n "$APT_READY" ] || apt_setup
 for s in "${ORDER[@]}"; do
   [ -f "${STAMP[$s]}" ] && continue
   t0=$(date +%s)
