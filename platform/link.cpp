@@ -26,7 +26,7 @@ void LinkSocket::Flush(int timeoutMs) {
 }
 
 void LinkSocket::Connect(std::uint16_t port) {
-  socket_ = sys::OpenStream(true);
+  socket_ = sys::OpenTcpSocket(true);
   if (socket_ == sys::kNoSocket) {
     state_ = State::Down;
     return;

@@ -10,7 +10,7 @@ LinkListener::~LinkListener() {
 }
 
 bool LinkListener::Listen(std::uint16_t port) {
-  listener_ = sys::OpenStream(false);
+  listener_ = sys::OpenTcpSocket(false);
   return listener_ != sys::kNoSocket && sys::ListenLoopback(listener_, port, port_);
 }
 

@@ -33,7 +33,7 @@ bool Wait(Socket s, short events, int timeoutMs) {
 
 }  // namespace
 
-Socket OpenStream(bool nonBlocking) {
+Socket OpenTcpSocket(bool nonBlocking) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
   return fd < 0 ? kNoSocket : fd;
 }

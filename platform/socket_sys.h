@@ -11,7 +11,7 @@ using Socket = std::intptr_t;
 constexpr Socket kNoSocket = -1;
 
 // A TCP socket, not inherited by child processes; kNoSocket on failure.
-Socket OpenStream(bool nonBlocking);
+Socket OpenTcpSocket(bool nonBlocking);
 void CloseSocket(Socket s);
 
 enum class ConnectState { Up, Pending, Down };

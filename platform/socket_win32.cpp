@@ -40,7 +40,7 @@ bool Wait(Socket s, short events, int timeoutMs) {
 
 }  // namespace
 
-Socket OpenStream(bool nonBlocking) {
+Socket OpenTcpSocket(bool nonBlocking) {
   if (!Started()) return kNoSocket;
   SOCKET h = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
   if (h == INVALID_SOCKET) return kNoSocket;
