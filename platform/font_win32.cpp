@@ -5,6 +5,8 @@
 // against that list.
 #include <windows.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H

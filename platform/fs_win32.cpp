@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+// windows.h names the API's wide or narrow variant with this macro; here it is ours.
+#undef SetCurrentDirectory
 
 #include <cstdio>
 #include <cwchar>

@@ -166,7 +166,8 @@ EOF
 }
 
 build_glslang() {
-  cmake_dep glslang "" -DENABLE_OPT=OFF -DENABLE_GLSLANG_BINARIES=OFF -DENABLE_HLSL=ON \
+  # The binaries' folder also builds glslang-default-resource-limits, which the engine uses.
+  cmake_dep glslang "" -DENABLE_OPT=OFF -DENABLE_GLSLANG_BINARIES=ON -DENABLE_HLSL=ON \
     -DENABLE_CTEST=OFF -DBUILD_TESTING=OFF -DENABLE_SPVREMAPPER=OFF -DSKIP_GLSLANG_INSTALL=OFF \
     -DENABLE_PCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3
 }
