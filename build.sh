@@ -5,6 +5,9 @@
 #                     builds, then a short run of every fuzz target)
 #   ./build.sh fuzz NAME [SECONDS]   fuzz one target (fuzz/NAME_fuzz.cpp) for longer (default 600 s)
 #   ./build.sh assets install what the generators need and remake the demo's made files
+#   ./build.sh windows   cross-build the Windows programs into build/windows/bin (the
+#                     libraries they use are built once from Debian's sources, see
+#                     tools/windows/deps.sh)
 # Both are idempotent: a second run installs nothing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -19,6 +22,12 @@ PACKAGES=(
   xvfb xauth
 )
 BENCH_PACKAGES=(lua5.4 liblua5.4-dev libmuparser-dev)
+# The Windows cross build: the compiler, dpkg-source and meson for the libraries' sources,
+# and Wine to run what it builds.
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  dpkg-dev meson ninja-build cmake pkg-config ccache python3 wine
+)
 # libFuzzer comes with clang's runtime; the fuzz tree is optional and built apart.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The generators of tools/make_assets.sh: Python, and the OGG and MP3 encoders of the music.
@@ -103,8 +112,16 @@ case "${1:-}" in
     install_missing "${PACKAGES[@]}" "${ASSET_PACKAGES[@]}"
     exec tools/make_assets.sh
     ;;
+  windows)
+    install_missing "${WINDOWS_PACKAGES[@]}"
+    prefix=$(ORVANE_DEPS_JOBS="$JOBS" tools/windows/deps.sh build/windows | tail -n 1)
+    configure build/windows -C tools/windows/engine.cmake -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64.cmake" \
+      -DORVANE_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release
+    cmake --build build/windows -j"$JOBS" --target orvane orvane-monitor
+    echo "Windows programs: build/windows/bin/"
+    ;;
   *)
-    echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS] | assets" >&2
+    echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS] | assets | windows" >&2
     exit 2
     ;;
 esac

@@ -17,6 +17,7 @@
 #include "data/config_file.h"
 #include "platform/ascii.h"
 #include "platform/fs.h"
+#include "platform/sound.h"
 #include "platform/text.h"
 #include "script/check_hints.h"
 #include "script/command.h"
@@ -238,7 +239,7 @@ class Checker final : public ConfigFile::Watcher {
   std::string Name(const fs::path& p) const {
     std::error_code ec;
     fs::path rel = fs::relative(p, root_, ec);
-    return (ec || rel.empty() || rel.native().starts_with("..") ? p : rel).generic_string();
+    return (ec || rel.empty() || rel.generic_string().starts_with("..") ? p : rel).generic_string();
   }
   std::string Place(const std::string& enginePath, int line) const {
     return Name(platform::NativePath(enginePath)) + (line > 0 ? ":" + std::to_string(line) : std::string());
@@ -362,7 +363,7 @@ int CheckGameRoot() {
   // without a window (the null device), no sound device.
   ReadSettings("$\\Global\\Settings.txt", g_settings);
   // Sounds are decoded as the game would, on a device that plays nowhere.
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  platform::sound::UseSilentOutput();
   g_sound.Start();
   g_frame.input.Create(false, g_settings.deadzone);
   BindSubsystems(g_frame, g_scene);

@@ -1,11 +1,9 @@
 #include "platform/font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
-#include <iconv.h>
 
 #include <algorithm>
 #include <array>
@@ -14,10 +12,14 @@
 #include <cstring>
 
 #include "platform/ascii.h"
+#include "platform/font_match.h"
 #include "platform/text.h"
+#include "platform/text_sys.h"
 
 namespace platform {
 namespace {
+
+using sys::FaceMatch;
 
 // --- GBK decoding table -------------------------------------------------------------
 
@@ -26,22 +28,9 @@ constexpr int kTrailCount = 0xFF - 0x40;  // trail bytes 0x40..0xFE
 struct GbkTable {
   std::array<char16_t, 126 * kTrailCount> map{};  // 0 = no character
   GbkTable() {
-    iconv_t cd = iconv_open("UTF-16LE", "GBK");
-    if (cd == iconv_t(-1)) return;
-    for (int lead = 0x81; lead <= 0xFE; ++lead) {
-      for (int trail = 0x40; trail <= 0xFE; ++trail) {
-        if (trail == 0x7F) continue;
-        char in[2] = {char(lead), char(trail)};
-        unsigned char out[4] = {};
-        char* ip = in;
-        char* op = reinterpret_cast<char*>(out);
-        size_t il = 2, ol = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &ip, &il, &op, &ol) != size_t(-1) && il == 0 && ol == 2)
-          map[(lead - 0x81) * kTrailCount + (trail - 0x40)] = char16_t(out[0] | (out[1] << 8));
-      }
-    }
-    iconv_close(cd);
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+      for (int trail = 0x40; trail <= 0xFE; ++trail)
+        if (trail != 0x7F) map[(lead - 0x81) * kTrailCount + (trail - 0x40)] = sys::GbkPair(lead, trail);
   }
 };
 
@@ -50,7 +39,7 @@ const GbkTable& Gbk() {
   return table;
 }
 
-// --- FreeType and fontconfig --------------------------------------------------------
+// --- FreeType -----------------------------------------------------------------------
 
 FT_Library Library() {
   struct Holder {
@@ -60,19 +49,6 @@ FT_Library Library() {
   };
   static Holder holder;
   return holder.lib;
-}
-
-bool FontConfigReady() {
-  // Every pattern we match is destroyed at once, so the library's own caches can be
-  // handed back at exit (leak checkers would report them otherwise).
-  struct Holder {
-    bool ok = FcInit() == FcTrue;
-    ~Holder() {
-      if (ok) FcFini();
-    }
-  };
-  static const Holder holder;
-  return holder.ok;
 }
 
 // Windows Chinese face names written in ASCII: their closest face is a Chinese one.
@@ -86,51 +62,8 @@ bool IsChineseFamily(std::string_view utf8) {
   return std::find(std::begin(kNames), std::end(kNames), lower) != std::end(kNames);
 }
 
-struct Match {
-  std::string file;
-  int index = 0;
-  std::string family;  // first family name of the face
-  bool exact = false;
-  bool embolden = false;  // fontconfig's synthetic bold and oblique for this request
-  double shear = 0;
-};
-
-// fontconfig's best face for a family, weight and slant; the family may be empty
-// (then lang alone picks). Empty file when nothing is installed.
-Match FindFace(const std::string& family, int weight, bool italic, const char* lang) {
-  Match m;
-  if (!FontConfigReady()) return m;
-  FcPattern* pat = FcPatternCreate();
-  if (!family.empty())
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddDouble(pat, FC_WEIGHT, FcWeightFromOpenTypeDouble(weight));
-  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-  if (lang) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  FcPattern* font = FcFontMatch(nullptr, pat, &result);
-  FcPatternDestroy(pat);
-  if (!font) return m;
-  FcChar8* s = nullptr;
-  if (FcPatternGetString(font, FC_FILE, 0, &s) == FcResultMatch) m.file = reinterpret_cast<char*>(s);
-  FcPatternGetInteger(font, FC_INDEX, 0, &m.index);
-  const std::string wanted = ascii::Lower(family);
-  for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &s) == FcResultMatch; ++i) {
-    if (i == 0) m.family = reinterpret_cast<char*>(s);
-    if (!wanted.empty() && ascii::Lower(reinterpret_cast<char*>(s)) == wanted) m.exact = true;
-  }
-  FcBool embolden = FcFalse;
-  if (FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) m.embolden = embolden;
-  FcMatrix* matrix = nullptr;
-  if (FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix) m.shear = matrix->xy;
-  FcPatternDestroy(font);
-  return m;
-}
-
-const Match& CjkFallback() {
-  static const Match m = FindFace("", 400, false, "zh-cn");
+const FaceMatch& CjkFallback() {
+  static const FaceMatch m = sys::FindFace("", 400, false, "zh-cn");
   return m;
 }
 
@@ -171,10 +104,10 @@ double NaturalWidth(FT_Face face) {
   return n ? sum / n : face->size->metrics.x_ppem * 0.5;
 }
 
-FT_Face OpenFtFace(const Match& m) {
+FT_Face OpenFtFace(const FaceMatch& m) {
   FT_Face face = nullptr;
   if (m.file.empty() || !Library()) return nullptr;
-  if (FT_New_Face(Library(), m.file.c_str(), m.index, &face) != 0) return nullptr;
+  if (!sys::OpenFaceFile(Library(), m.file, m.index, &face)) return nullptr;
   FT_Select_Charmap(face, FT_ENCODING_UNICODE);
   return face;
 }
@@ -195,7 +128,7 @@ char32_t NextGbkCodePoint(std::string_view text, std::size_t& pos) {
 
 std::string MatchFontFile(std::string_view gbkFamily, bool* exact) {
   const std::string family = GbkToUtf8(gbkFamily);
-  const Match m = FindFace(family, 400, false, IsChineseFamily(family) ? "zh-cn" : nullptr);
+  const FaceMatch m = sys::FindFace(family, 400, false, IsChineseFamily(family) ? "zh-cn" : nullptr);
   if (exact) *exact = m.exact;
   return m.file;
 }
@@ -223,7 +156,7 @@ struct FontFace::Impl {
   FT_Face Fallback() {
     if (!fallbackTried) {
       fallbackTried = true;
-      const Match& m = CjkFallback();
+      const FaceMatch& m = CjkFallback();
       if (!m.file.empty()) {
         fallback = OpenFtFace(m);
         if (fallback) {
@@ -245,7 +178,7 @@ bool FontFace::Open(const FontDesc& desc) {
   impl_.reset();
   const std::string family = GbkToUtf8(desc.face);
   const int weight = desc.weight <= 0 ? 400 : std::clamp(desc.weight, 1, 1000);
-  Match m = FindFace(family, weight, desc.italic, IsChineseFamily(family) ? "zh-cn" : nullptr);
+  FaceMatch m = sys::FindFace(family, weight, desc.italic, IsChineseFamily(family) ? "zh-cn" : nullptr);
   FT_Face face = OpenFtFace(m);
   if (!face) return false;
   auto impl = std::make_unique<Impl>();

@@ -1,14 +1,6 @@
 #include "platform/link.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <poll.h>
+#include "platform/socket_sys.h"
 
 namespace platform {
 namespace {
@@ -17,9 +9,9 @@ constexpr std::size_t kBatchBytes = 64 * 1024;
 }
 
 LinkSocket::~LinkSocket() {
-  if (fd_ >= 0) {
+  if (socket_ != sys::kNoSocket) {
     Flush(500);
-    ::close(fd_);
+    sys::CloseSocket(socket_);
   }
 }
 
@@ -29,40 +21,27 @@ void LinkSocket::Flush(int timeoutMs) {
   for (int waited = 0; waited < timeoutMs; waited += 10) {
     Pump();
     if (QueuedBytes() == 0 || state_ == State::Down || state_ == State::Idle) return;
-    pollfd p{fd_, POLLOUT, 0};
-    ::poll(&p, 1, 10);
+    sys::WaitWritable(socket_, 10);
   }
 }
 
 void LinkSocket::Connect(std::uint16_t port) {
-  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd_ < 0) {
+  socket_ = sys::OpenTcpSocket(true);
+  if (socket_ == sys::kNoSocket) {
     state_ = State::Down;
     return;
   }
-  int one = 1;
-  ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(port);
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int r = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  if (r == 0)
-    state_ = State::Up;
-  else if (errno == EINPROGRESS)
-    state_ = State::Pending;
-  else
-    state_ = State::Down;
+  switch (sys::ConnectLoopback(socket_, port)) {
+    case sys::ConnectState::Up: state_ = State::Up; break;
+    case sys::ConnectState::Pending: state_ = State::Pending; break;
+    case sys::ConnectState::Down: state_ = State::Down; break;
+  }
   if (state_ == State::Pending) CheckPending();
 }
 
 void LinkSocket::CheckPending() {
-  pollfd p{fd_, POLLOUT, 0};
-  if (::poll(&p, 1, 0) <= 0) return;
-  int err = 0;
-  socklen_t len = sizeof err;
-  ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len);
-  state_ = err == 0 ? State::Up : State::Down;
+  if (!sys::WaitWritable(socket_, 0)) return;
+  state_ = sys::PendingError(socket_) == 0 ? State::Up : State::Down;
   if (state_ == State::Down) Clear();
 }
 
@@ -75,10 +54,9 @@ void LinkSocket::Clear() {
 bool LinkSocket::WriteSome() {
   while (sent_ < out_.size()) {
     ++sendCalls_;
-    ssize_t w = ::send(fd_, out_.data() + sent_, out_.size() - sent_, MSG_NOSIGNAL);
+    std::ptrdiff_t w = sys::SendSome(socket_, out_.data() + sent_, out_.size() - sent_);
+    if (w == 0) break;  // the socket takes no more now
     if (w < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) break;
       state_ = State::Down;  // monitor went away; the game goes on without it
       Clear();
       return false;

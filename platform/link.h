@@ -39,7 +39,7 @@ class LinkSocket {
   void CheckPending();
   bool WriteSome();
 
-  int fd_ = -1;
+  std::intptr_t socket_ = -1;  // the system's socket, -1 when none
   State state_ = State::Idle;
   void Clear();
 

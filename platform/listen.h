@@ -23,8 +23,8 @@ class LinkListener {
   bool Receive(std::string& out, int timeoutMs = -1);
 
  private:
-  int listenFd_ = -1;
-  int peerFd_ = -1;
+  std::intptr_t listener_ = -1;  // the system's sockets, -1 when none
+  std::intptr_t peer_ = -1;
   std::uint16_t port_ = 0;
 };
 

@@ -116,6 +116,8 @@ bool ChunkSizesFit(std::span<const std::uint8_t> bytes, bool decodedWhole) {
   return true;
 }
 
+void UseSilentOutput() { SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE); }
+
 bool Open(int rate, int channels) {
   if (g_open) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;

@@ -18,6 +18,9 @@ namespace platform::sound {
 bool Open(int rate, int channels);
 void Close();
 bool IsOpen();
+// Output opened after this call plays nowhere (a silent device): sounds still decode and
+// mix as they would on a real one.
+void UseSilentOutput();
 
 // One loaded sound effect.
 class Sample {

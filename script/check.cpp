@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,9 @@ std::string Unreadable(const fs::path& p) {
   if (ec || !fs::exists(st)) return "it does not exist";
   if (fs::is_directory(st)) return "it is a folder";
   if (!fs::is_regular_file(st)) return "it is not a regular file";
-  std::FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return std::strerror(errno);
-  std::fclose(f);
+  errno = 0;
+  std::ifstream f(p, std::ios::binary);  // a path, whatever the system's file names are
+  if (!f) return std::strerror(errno ? errno : EACCES);
   return {};
 }
 

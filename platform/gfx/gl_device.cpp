@@ -2,14 +2,13 @@
 // configured size (colour + depth-stencil), so the picture does not depend on the window's
 // pixel format or size; Present copies it to the window and swaps. All targets are drawn
 // upside down in GL terms so that texture row 0 is the top of the picture everywhere.
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/gfx/gl_device.h"
+#include "platform/gfx/gl_driver_pin.h"
 #include "platform/gfx/gl_shaders.h"
 #include "platform/window.h"
 
@@ -136,17 +135,6 @@ GlDevice::~GlDevice() {
   }
 }
 
-namespace {
-// GL drivers are loaded behind our back when the first context is made and unloaded with
-// the last one. Keep them for the life of the process: drivers are not all reload-safe,
-// and leak checkers can only name the code of a module that is still mapped.
-int PinDriver(dl_phdr_info* info, size_t, void*) {
-  const char* name = info->dlpi_name;
-  if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") || std::strstr(name, "libLLVM")))
-    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-  return 0;
-}
-}  // namespace
 
 bool GlDevice::Init(std::string& error, CreateFailure& why) {
   why = CreateFailure::NoGraphics;
@@ -159,7 +147,7 @@ bool GlDevice::Init(std::string& error, CreateFailure& why) {
     error = std::string("GL context: ") + SDL_GetError();
     return false;
   }
-  dl_iterate_phdr(PinDriver, nullptr);
+  PinGlDriver();
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is not available";
     why = CreateFailure::NoShaders;

@@ -1,0 +1,22 @@
+// The file system calls behind fs.h, on native (UTF-8, '/'-separated) paths: POSIX on
+// Linux (fs_posix.cpp), the Win32 wide-character API on Windows (fs_win32.cpp). The
+// path rules themselves (separators, letter case, wildcards) are fs.cpp's, the same on
+// both. Only the platform layer includes this header.
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform::sys {
+
+bool Exists(const std::string& path);
+// Calls visit with the entry names of a folder ("" = the current one), "." and ".." left
+// out, in the order the file system gives them, until visit returns false. False when
+// the folder cannot be read.
+bool ListFolder(const std::string& dir, const std::function<bool(std::string_view name)>& visit);
+std::FILE* OpenStream(const std::string& path, const char* mode);
+// Opens a regular file for reading; a folder, a FIFO or a device is refused (nullptr).
+std::FILE* OpenRegular(const std::string& path);
+
+}  // namespace platform::sys
