@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/bind.h"
@@ -23,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
+#include "platform/watchdog.h"
 #include "platform/window.h"
 #include "render/renderer.h"
 #include "model/script_api.h"
@@ -31,6 +33,7 @@
 #include "scenefx/script_api.h"
 #include "scenefx/sky_api.h"
 #include "script/host.h"
+#include "script/long_step.h"
 #include "terrain/script_api.h"
 #include "world/combat_api.h"
 #include "world/script_api.h"
@@ -68,6 +71,7 @@ struct GameHooks final : LoopHooks {
       for (const input::InputEvent& in : player->TakeEvents(steps)) Deliver(in);
   }
   void LogicStep() override {
+    watchdog.Begin();
     if (player)
       if (const input::ReplayStep* s = player->Step(steps)) g_frame.input.Play(s->keys, s->joystick);
     g_frame.input.Poll();
@@ -77,6 +81,7 @@ struct GameHooks final : LoopHooks {
     g_scene.Update();  // steps the scene camera once, unless the scene's logic is paused
     g_frame.globalAnimations.Step();
     if (g_pD3DRenderer) g_pD3DRenderer->StepBackground();
+    watchdog.End();
   }
   void Render() override {
     ++steps;
@@ -115,11 +120,17 @@ struct GameHooks final : LoopHooks {
   }
 
   GamePasses passes;
+  platform::Watchdog watchdog;  // a logic step that runs too long asks the scripts where they are
   bool headless = false;
   InputSource* player = nullptr;       // --replay or a live source: input comes from here
   ReplayRecorder* recorder = nullptr;  // --record
   long steps = 0;  // steps run (each ends with one render)
 };
+
+std::uint32_t StepLimitMs(double seconds) {
+  if (!(seconds > 0.0)) return 0;
+  return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(seconds * 1000.0 + 0.5));
+}
 
 bool OpenWindow(bool headless) {
   if (headless) return true;
@@ -247,7 +258,11 @@ int RunGame(const Options& o, InputSource* live) {
     StepClock steps;
     long maxSteps = o.steps;
     if (replaying && (maxSteps < 0 || maxSteps > player.StepCount())) maxSteps = player.StepCount();
+    auto alarm = [](void*, std::uint32_t elapsedMs) { script::RequestLongStepReport(elapsedMs); };
+    if (!hooks.watchdog.Start(StepLimitMs(o.stepLimit), alarm, nullptr))
+      std::fprintf(stderr, "orvane: no thread for the step watchdog: long steps go unreported\n");
     RunMainLoop(clock, hooks, steps, maxSteps);
+    hooks.watchdog.Stop();
   }
   if (!o.record.empty()) {
     std::string error;

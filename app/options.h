@@ -15,6 +15,9 @@ struct Options {
   std::string newRoot;     // --new DIR: create a minimal game root there
   std::string record;      // --record FILE: write every step's input there at exit
   std::string replay;      // --replay FILE: play a recorded input instead of the devices
+  // --step-limit SECONDS (or ORVANE_STEP_LIMIT): a logic step running longer is reported
+  // with the script line it is running; 0: never.
+  double stepLimit = 5.0;
   bool help = false;
 };
 

@@ -77,6 +77,7 @@ class TScriptTask {
  private:
   enum class RunResult { kAlive, kFinished, kKilled };
   bool Step(TScriptRunner& r);
+  [[gnu::cold, gnu::noinline]] void AnswerLongStep(const TScriptRunner& r, const TScriptOp& op) const;
   // Goes on with a thread whose top runner left at a command call or a return.
   RunResult Run(TScriptThread& thread);
 

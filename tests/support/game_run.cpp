@@ -91,7 +91,7 @@ GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::s
     while ((t = pending.find('~')) != std::string::npos) {
       run.messages.push_back(pending.substr(0, t));
       pending.erase(0, t + 1);
-      if (!killOn.empty() && run.messages.back() == killOn) kill(pid, SIGKILL);
+      if (!killOn.empty() && run.messages.back().rfind(killOn, 0) == 0) kill(pid, SIGKILL);
     }
   }
   if (!exited) {
