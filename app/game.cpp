@@ -72,6 +72,7 @@ struct GameHooks final : LoopHooks {
   }
   void LogicStep() override {
     watchdog.Begin();
+    script::CancelLongStepReport();
     if (player)
       if (const input::ReplayStep* s = player->Step(steps)) g_frame.input.Play(s->keys, s->joystick);
     g_frame.input.Poll();
@@ -82,6 +83,7 @@ struct GameHooks final : LoopHooks {
     g_frame.globalAnimations.Step();
     if (g_pD3DRenderer) g_pD3DRenderer->StepBackground();
     watchdog.End();
+    script::CancelLongStepReport();
   }
   void Render() override {
     ++steps;

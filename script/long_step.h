@@ -20,17 +20,21 @@ struct LongStep {
   std::string task;             // may be empty
 };
 
-// Any thread: asks the interpreter to report where it is; elapsedMs is how long the
-// step has run (at least 1).
-void RequestLongStepReport(std::uint32_t elapsedMs);
-// Main thread: the last long step reported (for a developer overlay).
-const LongStep& LastLongStep();
-// The report's text: "Long step: " + file:line, function, thread, task, time (GBK).
-std::string LongStepText(const LongStep& step);
-
 // The pending request's elapsed time, 0 when there is none. The interpreter reads it
 // before each op chain it starts, so it is a plain relaxed load.
 inline std::atomic<std::uint32_t> longStepRequest{0};
+
+// Any thread: asks the interpreter to report where it is; elapsedMs is how long the
+// step has run (at least 1).
+void RequestLongStepReport(std::uint32_t elapsedMs);
+// Drops a request no script has answered (the step ended in engine code); the main
+// loop calls it when a step begins and ends, so a late request never names the next
+// step's first statement.
+inline void CancelLongStepReport() { longStepRequest.store(0, std::memory_order_relaxed); }
+// Main thread: the last long step reported (for a developer overlay).
+const LongStep& LastLongStep();
+// The report after "Long step: ": file:line, function, thread, task and time (GBK).
+std::string LongStepText(const LongStep& step);
 
 // Main thread, when longStepRequest is set: takes the request, fills LastLongStep and
 // sends the report over the debug link and to standard error.

@@ -9,9 +9,11 @@ encodings and line endings), then runs
     orvane --check --root COPY
     orvane --root COPY --headless --replay REPLAY --steps N
 
-each with a timeout. A finding is a crash, a sanitizer report, a hang (the timeout, with
-the step watchdog's report of the script line when there is one), or a game report on
-standard error after --check said "0 failed" (a fault the check did not foresee).
+each with a timeout. A finding is a crash, a sanitizer report, a silent hang (the
+timeout), or a game report on standard error after --check passed without a warning (a
+fault the check did not foresee). Notes fail nothing: a step that never ended and that
+the game reported with its script line (the run is stopped a little after the report),
+and a game report after a check that warned.
 Round i always makes the same mutation for a given seed, however fast the machine.
 Each finding's root is kept below WORK/findings with what was done to it; the exit
 code is 1 when there is a finding.
@@ -213,21 +215,32 @@ class Link:
 
 
 class Run:
-    def __init__(self, args, cwd, env, timeout):
+    """One run of the program. A run that outlives the timeout is killed, and so is one
+    whose logic step the game itself reports as too long, a little after the report."""
+
+    GRACE = 5  # seconds a run may go on after its long-step report
+
+    def __init__(self, args, cwd, env, timeout, scratch: Path):
         start = time.monotonic()
-        proc = subprocess.Popen(args, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                start_new_session=True)
-        self.timed_out = False
-        try:
-            out, err = proc.communicate(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            self.timed_out = True
-            os.killpg(proc.pid, signal.SIGKILL)  # the game and any child it isolates work in
-            out, err = proc.communicate()
+        out_path, err_path = scratch / "stdout.txt", scratch / "stderr.txt"
+        with open(out_path, "wb") as out, open(err_path, "wb") as err:
+            proc = subprocess.Popen(args, cwd=cwd, env=env, stdout=out, stderr=err, start_new_session=True)
+            self.timed_out = False
+            reported = None
+            while proc.poll() is None:
+                now = time.monotonic()
+                if reported is None and b"long step:" in err_path.read_bytes():
+                    reported = now
+                if now - start > timeout or (reported is not None and now - reported > self.GRACE):
+                    self.timed_out = True
+                    os.killpg(proc.pid, signal.SIGKILL)  # the game and any child it isolates work in
+                    proc.wait()
+                    break
+                time.sleep(0.1)
         self.seconds = time.monotonic() - start
         self.code = proc.returncode
-        self.stdout = out.decode("utf-8", "replace")
-        self.stderr = err.decode("utf-8", "replace")
+        self.stdout = out_path.read_bytes().decode("utf-8", "replace")
+        self.stderr = err_path.read_bytes().decode("utf-8", "replace")
 
     def sanitizer(self) -> str:
         for line in self.stderr.splitlines():
@@ -235,34 +248,47 @@ class Run:
                 return line.strip()
         return ""
 
+    def long_step(self) -> str:
+        lines = [l for l in self.stderr.splitlines() if l.startswith("orvane: long step:")]
+        return lines[0] if lines else ""
+
     def reports(self) -> list:
         """Game reports on standard error: boxes ("[caption] text") and the program's own."""
-        return [l for l in self.stderr.splitlines() if l.startswith("[") or l.startswith("orvane:")]
+        return [l for l in self.stderr.splitlines()
+                if (l.startswith("[") or l.startswith("orvane:")) and not l.startswith("orvane: long step:")]
+
+    def warnings(self) -> list:
+        return [l for l in self.stdout.splitlines() if ": warning: " in l]
 
 
 def strip_pid(text: str) -> str:
     return re.sub(r"==\d+==", "==", re.sub(r"0x[0-9a-f]+", "0x…", text))
 
 
-def findings_of(check: Run, game: Run) -> list:
-    """(category, text) of each finding of one round."""
-    found = []
+def findings_of(check: Run, game: Run, known_warnings=()):
+    """(category, text) of each finding of one round, and of each note: what the engine
+    reported as it should (a never-ending step it named, a game report after a check
+    that warned) but is still worth a look."""
+    found, notes = [], []
     for phase, run in (("check", check), ("game", game)):
-        if run is None:
-            continue
         if san := run.sanitizer():
             found.append(("sanitizer", f"{phase}: {strip_pid(san)}"))
+        elif run.timed_out and run.long_step():
+            notes.append(("long step", f"{phase}: {run.long_step()}"))
         elif run.timed_out:
-            where = [l for l in run.stderr.splitlines() if "long step:" in l]
-            found.append(("hang", f"{phase}: no end after {run.seconds:.0f} s" + (f"; {where[-1]}" if where else "")))
+            found.append(("hang", f"{phase}: no end after {run.seconds:.0f} s and no long-step report"))
         elif run.code < 0 or run.code > 2:
             found.append(("crash", f"{phase}: ended by signal {-run.code}" if run.code < 0 else
                           f"{phase}: exit code {run.code}"))
-    if check and game and check.code == 0 and not check.timed_out and not game.timed_out and game.code >= 0:
+    if check.code == 0 and not check.timed_out and not game.timed_out and game.code >= 0:
         reports = game.reports()
-        if reports:
+        warned = [w for w in check.warnings() if w not in known_warnings]
+        if reports and warned:
+            notes.append(("warned", f"--check warned ({warned[0]}), then the game reported: " +
+                          " | ".join(reports[:3])))
+        elif reports:
             found.append(("unforeseen", "--check passed, then the game reported: " + " | ".join(reports[:3])))
-    return found
+    return found, notes
 
 
 def sanitizer_env() -> dict:
@@ -282,12 +308,12 @@ def main() -> int:
     ap.add_argument("--game", default=str(SOURCE / "game"), help="the game root to mutate (default: game/)")
     ap.add_argument("--replay", default=None, help="replay to play (default: GAME/Replays/win.rpl)")
     ap.add_argument("--seconds", type=float, default=180, help="time budget; rounds start until it is spent")
-    ap.add_argument("--rounds", type=int, default=0, help="stop after this many rounds (0: the budget decides)")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--start", type=int, default=0, help="the first round (to run one round again)")
+    ap.add_argument("--rounds", type=int, default=0, help="stop after this many rounds (0: the budget decides)")
     ap.add_argument("--steps", type=int, default=300, help="steps of the replay each round plays")
-    ap.add_argument("--timeout", type=float, default=120, help="seconds before a run counts as a hang")
-    ap.add_argument("--step-limit", type=float, default=20, help="the game's long-step report (seconds)")
+    ap.add_argument("--timeout", type=float, default=60, help="seconds before a run counts as a hang")
+    ap.add_argument("--step-limit", type=float, default=5, help="the game's long-step report (seconds)")
     ap.add_argument("--work", default=str(SOURCE / "build" / "mutate"), help="scratch folder; findings are kept there")
     a = ap.parse_args()
 
@@ -295,8 +321,10 @@ def main() -> int:
     game = Path(a.game).resolve()
     replay = str(Path(a.replay).resolve() if a.replay else game / "Replays" / "win.rpl")
     work = Path(a.work).resolve()
-    shutil.rmtree(work / "findings", ignore_errors=True)
-    (work / "findings").mkdir(parents=True, exist_ok=True)
+    shutil.rmtree(work, ignore_errors=True)
+    (work / "findings").mkdir(parents=True)
+    root, scratch = work / "root", work / "runs"
+    scratch.mkdir()
     kinds = files_by_kind(game)
     order = sorted(kinds)
     link = Link()
@@ -304,55 +332,60 @@ def main() -> int:
     env["ORVANE_LINK_PORT"] = str(link.port)
     env["ORVANE_STEP_LIMIT"] = str(a.step_limit)
 
-    def play(root: Path):
-        check = Run([orvane, "--check", "--root", str(root)], root, env, a.timeout)
+    def play():
+        check = Run([orvane, "--check", "--root", str(root)], root, env, a.timeout, scratch)
         run = Run([orvane, "--root", str(root), "--headless", "--replay", replay, "--steps", str(a.steps)], root, env,
-                  a.timeout)
+                  a.timeout, scratch)
         return check, run
 
     print(f"mutate: seed {a.seed}, {a.seconds:.0f} s, kinds: " +
           ", ".join(f"{k} ({len(kinds[k])})" for k in order), flush=True)
-    root = work / "root"
-    shutil.rmtree(root, ignore_errors=True)
     shutil.copytree(game, root)
-    base = findings_of(*play(root))
-    if base:
-        for category, text in base:
-            print(f"mutate: the unmutated root already has a finding: {category}: {text}")
+    base_check, base_run = play()
+    found, notes = findings_of(base_check, base_run)
+    known_warnings = set(base_check.warnings())
+    if found or notes or base_check.code != 0 or base_run.reports():
+        for category, text in found + notes:
+            print(f"mutate: the root as it is already has one: {category}: {text}")
+        print(f"mutate: the root as it is must pass --check and play without a report:\n{base_check.stdout}"
+              f"{base_run.stderr}")
         return 1
 
     deadline = time.monotonic() + a.seconds
-    seen = {}  # (kind, category, text without numbers) -> [count, first round]
+    seen = {}  # (finding?, kind, category, text without numbers) -> [count, first round]
     rounds = a.start
     while time.monotonic() < deadline and (a.rounds == 0 or rounds < a.start + a.rounds):
         rng = random.Random(a.seed * 1_000_003 + rounds)
         kind = order[rounds % len(order)]
-        shutil.rmtree(root, ignore_errors=True)
+        shutil.rmtree(root)
         shutil.copytree(game, root)
         done = mutate_round(rng, kinds, kind, root, game)
-        link.messages.clear()
-        check, run = play(root)
-        for category, text in findings_of(check, run):
-            key = (kind, category, re.sub(r"\d+", "#", text))
+        check, run = play()
+        found, notes = findings_of(check, run, known_warnings)
+        for is_finding, (category, text) in [(True, f) for f in found] + [(False, n) for n in notes]:
+            key = (is_finding, kind, category, re.sub(r"\d+", "#", text))
             if key in seen:
                 seen[key][0] += 1
                 continue
             seen[key] = [1, rounds]
+            if not is_finding:
+                print(f"mutate: round {rounds} [{kind}] note, {category}: {text}\n    {'; '.join(done)}", flush=True)
+                continue
             keep = work / "findings" / f"{rounds:04d}-{category}-{kind.replace(' ', '_')}"
             shutil.copytree(root, keep / "root")
             (keep / "what.txt").write_text(
                 f"round {rounds}, seed {a.seed}, kind {kind}\n" + "\n".join(done) + f"\n\n{category}: {text}\n\n"
                 f"--check (exit {check.code}):\n{check.stdout}{check.stderr}\n"
                 f"replay (exit {run.code}, {run.seconds:.1f} s):\n{run.stderr}", encoding="utf-8")
-            print(f"mutate: round {rounds} [{kind}] {category}: {text}\n    {'; '.join(done)}\n    kept in {keep}",
-                  flush=True)
+            print(f"mutate: round {rounds} [{kind}] FINDING, {category}: {text}\n    {'; '.join(done)}\n"
+                  f"    kept in {keep}", flush=True)
         rounds += 1
     shutil.rmtree(root, ignore_errors=True)
-    total = sum(c for c, _ in seen.values())
-    print(f"mutate: {rounds - a.start} round(s), {len(seen)} finding(s) ({total} in all)")
-    for (kind, category, _), (count, first) in sorted(seen.items(), key=lambda kv: kv[1][1]):
-        print(f"    {category:<10} {kind:<12} x{count}  (first in round {first})")
-    return 1 if seen else 0
+    findings = {k: v for k, v in seen.items() if k[0]}
+    print(f"mutate: {rounds - a.start} round(s), {len(findings)} finding(s), {len(seen) - len(findings)} note(s)")
+    for (is_finding, kind, category, _), (count, first) in sorted(seen.items(), key=lambda kv: (not kv[0][0], kv[1][1])):
+        print(f"    {'finding' if is_finding else 'note':<8} {category:<11} {kind:<12} x{count}  (first in round {first})")
+    return 1 if findings else 0
 
 
 if __name__ == "__main__":
