@@ -39,10 +39,10 @@ void AnswerLongStep(std::string_view file, int line, std::string_view function, 
   g_last.thread = thread;
   g_last.task = task;
   std::string where = LongStepText(g_last);
-  report::LinkMessage("Long step: " + where);
-  report::PumpLink();  // the loop that pumps it is stuck in this step
   std::fprintf(stderr, "orvane: long step: %s\n", platform::GbkToUtf8(where).c_str());
   std::fflush(stderr);
+  report::LinkMessage("Long step: " + where);
+  report::PumpLink();  // the loop that pumps it is stuck in this step
 }
 
 }  // namespace script

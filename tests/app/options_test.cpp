@@ -32,8 +32,16 @@ TEST(Options, Parsing) {
   ASSERT_TRUE(Parse({"--new", "MyGame"}, made, err));
   EXPECT_EQ(made.newRoot, "MyGame");
 
+  Options limits;
+  EXPECT_EQ(limits.stepLimit, 5.0);
+  ASSERT_TRUE(Parse({"--step-limit", "0.25"}, limits, err));
+  EXPECT_EQ(limits.stepLimit, 0.25);
+  ASSERT_TRUE(Parse({"--step-limit", "0"}, limits, err));  // never
+  EXPECT_EQ(limits.stepLimit, 0.0);
+
   for (std::vector<const char*> bad : {std::vector<const char*>{"--steps"}, {"--steps", "-1"}, {"--steps", "x"},
-                                       {"--bogus"}, {"--root"}, {"--new"}}) {
+                                       {"--bogus"}, {"--root"}, {"--new"}, {"--step-limit"}, {"--step-limit", "-1"},
+                                       {"--step-limit", "nan"}, {"--step-limit", "1e9"}, {"--step-limit", "5s"}}) {
     Options b;
     EXPECT_FALSE(Parse(bad, b, err)) << bad[0];
     EXPECT_FALSE(err.empty());

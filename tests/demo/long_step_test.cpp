@@ -21,7 +21,9 @@ std::string LastStartingWith(const GameRun& run, const std::string& prefix) {
 }
 
 // The demo with its player's bolt waiting wait(0) instead of wait(1): the first shot
-// the shipped replay fires never leaves its step.
+// the shipped replay fires never leaves its step. The check names the loop's while
+// (line 3); the running game names the statement it keeps coming back to, the wait(0)
+// (line 4: the loop's end tests the condition and goes on there).
 TEST(LongStep, TheDemosBoltLoopingOnWaitZeroIsNamedByFileAndLine) {
   TempRoot root;
   fs::copy(fs::path(std::getenv("ORVANE_SOURCE_DIR")) / "game", root.Path(),
@@ -41,7 +43,7 @@ TEST(LongStep, TheDemosBoltLoopingOnWaitZeroIsNamedByFileAndLine) {
                            root.Path() + "/Replays/win.rpl"},
                           {}, 120000, "Long step:");
   ASSERT_FALSE(run.messages.empty()) << run.stderrText;
-  const std::string where = "$\\World\\Weapons\\shot.script:3, function OnStart, thread OnStart, task shot.script";
+  const std::string where = "$\\World\\Weapons\\shot.script:4, function OnStart, thread OnStart, task shot.script";
   EXPECT_EQ(LastStartingWith(run, "Long step: " + where + " (the step has run "), run.messages.back())
       << run.messages.back();
   EXPECT_NE(run.stderrText.find("orvane: long step: " + where), std::string::npos) << run.stderrText;
@@ -56,9 +58,9 @@ TEST(LongStep, ReportedOnceAndTheStepGoesOn) {
   GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "3"}, {"ORVANE_STEP_LIMIT=0.01"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   int reports = 0;
-  const std::string report = "Long step: $\\Global\\GameMain.script:3, function OnStart, thread OnStart (";
+  const std::string report = "Long step: $\\Global\\GameMain.script:4, function OnStart, thread OnStart (";
   for (const std::string& m : run.messages) reports += m.rfind(report, 0) == 0;
-  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(reports, 1) << run.stderrText;
   EXPECT_EQ(run.messages.back(), "done,");
 }
 

@@ -161,14 +161,14 @@ TEST(ScriptRuntime, BindKeepsTaskVariables) {
 // the statement it is about to run, once, and runs on.
 TEST(ScriptRuntime, LongStepIsAnsweredWithTheStatementAboutToRun) {
   Running r("[OnStart]\nStartThread(Spin,Spin)\n[Spin]\nn := 0\nwhile(n < 3)\nn := n + 1\nwait(1)\nend\nReportMsg(n)\n");
-  r.Ticks(1);  // Spin waits at line 7; it goes on at its while, line 5
+  r.Ticks(1);  // Spin waits at line 7; it goes on at the end of the loop, line 8, which tests again
   const std::uint32_t before = script::LastLongStep().count;
   script::RequestLongStepReport(1234);
-  EXPECT_EQ(r.Ticks(1), (Messages{"Long step: t.script:5, function Spin, thread Spin (the step has run 1.2 s and goes on)"}));
+  EXPECT_EQ(r.Ticks(1), (Messages{"Long step: t.script:8, function Spin, thread Spin (the step has run 1.2 s and goes on)"}));
   const script::LongStep& s = script::LastLongStep();
   EXPECT_EQ(s.count, before + 1);
   EXPECT_EQ(s.file, "t.script");
-  EXPECT_EQ(s.line, 5);
+  EXPECT_EQ(s.line, 8);
   EXPECT_EQ(s.function, "Spin");
   EXPECT_EQ(s.thread, "Spin");
   EXPECT_EQ(s.elapsedMs, 1234u);
