@@ -7,7 +7,7 @@ truncation, extreme numbers, long lines, a file of another kind in its place, ot
 encodings and line endings), then runs
 
     orvane --check --root COPY
-    orvane --root COPY --headless --replay REPLAY --steps N
+    orvane --root COPY --headless --replay REPLAY --steps N   (3000 steps, 48 s of play)
 
 each with a timeout. A finding is a crash, a sanitizer report, a silent hang (the
 timeout), or a game report on standard error after --check passed without a warning (a
@@ -311,7 +311,7 @@ def main() -> int:
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--start", type=int, default=0, help="the first round (to run one round again)")
     ap.add_argument("--rounds", type=int, default=0, help="stop after this many rounds (0: the budget decides)")
-    ap.add_argument("--steps", type=int, default=300, help="steps of the replay each round plays")
+    ap.add_argument("--steps", type=int, default=3000, help="steps of the replay each round plays (0: all)")
     ap.add_argument("--timeout", type=float, default=60, help="seconds before a run counts as a hang")
     ap.add_argument("--step-limit", type=float, default=5, help="the game's long-step report (seconds)")
     ap.add_argument("--work", default=str(SOURCE / "build" / "mutate"), help="scratch folder; findings are kept there")
@@ -334,8 +334,9 @@ def main() -> int:
 
     def play():
         check = Run([orvane, "--check", "--root", str(root)], root, env, a.timeout, scratch)
-        run = Run([orvane, "--root", str(root), "--headless", "--replay", replay, "--steps", str(a.steps)], root, env,
-                  a.timeout, scratch)
+        steps = ["--steps", str(a.steps)] if a.steps > 0 else []
+        run = Run([orvane, "--root", str(root), "--headless", "--replay", replay] + steps, root, env, a.timeout,
+                  scratch)
         return check, run
 
     print(f"mutate: seed {a.seed}, {a.seconds:.0f} s, kinds: " +
