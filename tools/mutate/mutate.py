@@ -363,23 +363,25 @@ def main() -> int:
         done = mutate_round(rng, kinds, kind, root, game)
         check, run = play()
         found, notes = findings_of(check, run, known_warnings)
+        new = []
         for is_finding, (category, text) in [(True, f) for f in found] + [(False, n) for n in notes]:
             key = (is_finding, kind, category, re.sub(r"\d+", "#", text))
             if key in seen:
                 seen[key][0] += 1
                 continue
             seen[key] = [1, rounds]
-            if not is_finding:
-                print(f"mutate: round {rounds} [{kind}] note, {category}: {text}\n    {'; '.join(done)}", flush=True)
-                continue
-            keep = work / "findings" / f"{rounds:04d}-{category}-{kind.replace(' ', '_')}"
+            label = "FINDING" if is_finding else "note"
+            print(f"mutate: round {rounds} [{kind}] {label}, {category}: {text}\n    {'; '.join(done)}", flush=True)
+            if is_finding:
+                new.append(f"{category}: {text}")
+        if new:
+            keep = work / "findings" / f"{rounds:04d}-{kind.replace(' ', '_')}"
             shutil.copytree(root, keep / "root")
             (keep / "what.txt").write_text(
-                f"round {rounds}, seed {a.seed}, kind {kind}\n" + "\n".join(done) + f"\n\n{category}: {text}\n\n"
-                f"--check (exit {check.code}):\n{check.stdout}{check.stderr}\n"
+                f"round {rounds}, seed {a.seed}, kind {kind}\n" + "\n".join(done) + "\n\n" + "\n".join(new) +
+                f"\n\n--check (exit {check.code}):\n{check.stdout}{check.stderr}\n"
                 f"replay (exit {run.code}, {run.seconds:.1f} s):\n{run.stderr}", encoding="utf-8")
-            print(f"mutate: round {rounds} [{kind}] FINDING, {category}: {text}\n    {'; '.join(done)}\n"
-                  f"    kept in {keep}", flush=True)
+            print(f"    kept in {keep}", flush=True)
         rounds += 1
     shutil.rmtree(root, ignore_errors=True)
     findings = {k: v for k, v in seen.items() if k[0]}
