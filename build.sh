@@ -4,6 +4,7 @@
 #   ./build.sh test   install what is missing, build, run every test (plain and sanitizer
 #                     builds, then a short run of every fuzz target)
 #   ./build.sh fuzz NAME [SECONDS]   fuzz one target (fuzz/NAME_fuzz.cpp) for longer (default 600 s)
+#   ./build.sh assets install what the generators need and remake the demo's made files
 # Both are idempotent: a second run installs nothing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,13 +14,15 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei libstb-dev
   libgtk-3-dev libassimp-dev
-  glslang-dev spirv-tools libspirv-cross-c-shared-dev
+  glslang-dev glslang-tools spirv-tools libspirv-cross-c-shared-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
 )
 BENCH_PACKAGES=(lua5.4 liblua5.4-dev libmuparser-dev)
 # libFuzzer comes with clang's runtime; the fuzz tree is optional and built apart.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The generators of tools/make_assets.sh: Python, and the OGG and MP3 encoders of the music.
+ASSET_PACKAGES=(python3 vorbis-tools lame)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -61,7 +64,8 @@ case "${1:-}" in
     shift
     install_missing "${PACKAGES[@]}"
     configure build/release -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF
-    cmake --build build/release -j"$JOBS" --target orvane orvane-settings orvane-monitor
+    # Every program the README runs from build/release/bin.
+    cmake --build build/release -j"$JOBS" --target orvane orvane-settings orvane-monitor orvane-mesh
     exec ./build/release/bin/orvane --root game "$@"
     ;;
   test)
@@ -95,8 +99,12 @@ case "${1:-}" in
       -print_final_stats=1 -artifact_prefix="$PWD/build/fuzz/fuzz/crashes/$name-" "${dict[@]}" \
       "$PWD/build/fuzz/fuzz/found/$name" "$PWD/fuzz/corpus/$name"
     ;;
+  assets)
+    install_missing "${PACKAGES[@]}" "${ASSET_PACKAGES[@]}"
+    exec tools/make_assets.sh
+    ;;
   *)
-    echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS]" >&2
+    echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS] | assets" >&2
     exit 2
     ;;
 esac

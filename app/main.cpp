@@ -42,6 +42,21 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!path->empty()) *path = std::filesystem::absolute(*path, ec).string();
   }
+  // The recording is written when the run ends: a place it cannot go would lose the
+  // whole session, so it is refused before the game starts.
+  if (!o.record.empty()) {
+    std::error_code ec;
+    const std::filesystem::path file(o.record), folder = file.parent_path();
+    if (!std::filesystem::is_directory(folder, ec)) {
+      std::fprintf(stderr, "orvane: cannot record into '%s': the folder '%s' does not exist\n", o.record.c_str(),
+                   folder.string().c_str());
+      return 2;
+    }
+    if (std::filesystem::is_directory(file, ec)) {
+      std::fprintf(stderr, "orvane: cannot record into '%s': it is a folder\n", o.record.c_str());
+      return 2;
+    }
+  }
   if (!o.root.empty() && !platform::SetCurrentDirectory(o.root)) {
     std::fprintf(stderr, "orvane: cannot enter game root '%s'\n", o.root.c_str());
     return 2;

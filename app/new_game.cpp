@@ -34,8 +34,13 @@ constexpr StarterFile kFiles[] = {
     {"Global/ExtraGlobalVariables.dat",
      "// Global number variables every script shares, one name a line inside a section.\n"
      "// They start at 0 and are not saved (record.* entries are).\n"
+     "// [records] names every record of Record.dat once more, so that the game still starts\n"
+     "// for a new player or after a deleted save: a record of the same name takes the place\n"
+     "// of its line, and without one scripts read 0 or the default they set.\n"
      "[game]\n"
-     "Score\n"},
+     "Score\n"
+     "[records]\n"
+     "record.Runs\n"},
     {"Global/GlobalFonts.txt",
      "// Fonts that layouts and text boxes ask for by name; the first section is the\n"
      "// default. None yet: add one like this (remove the // marks).\n"

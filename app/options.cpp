@@ -54,6 +54,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--record") {
       const char* v = value("--record");
       if (!v) return false;
+      if (!*v) {
+        error = "--record needs a file name";
+        return false;
+      }
       o.record = v;
     } else if (a == "--replay") {
       const char* v = value("--replay");

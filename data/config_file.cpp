@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <limits>
 
 #include "data/line_reader.h"
 #include "shell/paths.h"
@@ -39,6 +40,7 @@ void ConfigFile::SetOpenObserver(OpenObserver observer) { Observer() = std::move
 void ConfigFile::Open(std::string_view p) {
   path = std::string(p);
   lines.clear();
+  stoppedAtLongLine = false;
   sectionStart = 0;
   sectionEnd = 0;
   if (p.empty()) return;
@@ -57,6 +59,7 @@ void ConfigFile::Open(std::string_view p) {
     }
     lines.push_back(line);
   }
+  stoppedAtLongLine = reader.StoppedAtLongLine() && cost <= cfg::kMaxFileMemory;
   if (!reader.Opened() || cost > cfg::kMaxFileMemory) report::GlobalMessage(std::string(kReadFailed) + path);
 }
 
@@ -202,6 +205,9 @@ float LeadingFloat(std::string_view s) {
   }
   double v = 0.0;
   std::from_chars(s.data() + start, s.data() + end, v, std::chars_format::general);
+  // What rounds past the largest float is stored as infinity, as the hardware rounds it;
+  // the cast itself would be undefined there.
+  if (v >= 0x1.ffffffp+127) v = std::numeric_limits<double>::infinity();
   return static_cast<float>(neg ? -v : v);
 }
 

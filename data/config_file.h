@@ -31,6 +31,8 @@ class ConfigFile {
 
   std::string path;
   std::vector<std::string> lines;
+  // Reading ended at an over-long line, line number lines.size() + 1 counted from 1.
+  bool stoppedAtLongLine = false;
   int sectionStart = 0;
   int sectionEnd = 0;
 };

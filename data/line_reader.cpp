@@ -53,3 +53,18 @@ bool LineReader::Next(std::string& line) {
     Fill();
   }
 }
+
+bool LineReader::ReadRest(std::string& rest, std::size_t maxBytes) {
+  rest.clear();
+  if (!file_ || !longLine_) return false;
+  rest.assign(buffer_.get() + begin_, end_ - begin_);
+  begin_ = end_ = 0;
+  while (!eof_ && rest.size() <= maxBytes) {
+    std::size_t n = std::fread(buffer_.get(), 1, kBufferSize, file_.get());
+    if (n == 0) eof_ = true;
+    rest.append(buffer_.get(), n);
+  }
+  if (rest.size() <= maxBytes && !std::ferror(file_.get())) return true;
+  rest.clear();
+  return false;
+}

@@ -17,6 +17,9 @@ class LineReader {
   bool Next(std::string& line);
   // True when reading stopped at an over-long line.
   bool StoppedAtLongLine() const { return longLine_; }
+  // After a stop at an over-long line: the bytes from the start of that line to the end
+  // of the file, exactly as they are. False when they pass maxBytes or cannot be read.
+  bool ReadRest(std::string& rest, std::size_t maxBytes);
 
  private:
   void Fill();

@@ -13,16 +13,23 @@ class CRecordFile {
     float value = 0.0f;
   };
 
-  // Reads the "[data]" section: one record per raw line, keyed lines named.
+  // Reads the "[data]" section: one record per raw line, keyed lines named. A missing
+  // file is an empty one (a deleted save); a file that cannot be read is reported.
   void Load(std::string_view path);
-  // Replaces the file with "[data]" and the named records ("name=%f"), atomically.
-  // Does nothing (true) when nothing was loaded; false when the write failed.
+  // Writes the records this run changed into the file as it is on disk now, so a second
+  // copy of the game saving in between keeps every record this one left alone. Lines
+  // from an over-long line on, which no reader sees, follow the records byte for byte.
+  // Writes nothing when no record changed. The file is replaced atomically. True when
+  // there was nothing to write or the write succeeded.
   bool Save() const;
 
   std::string name = "CRecordFile";
   std::vector<Record> records;
   std::string path;  // as given to Load, unresolved
-  // The file was a symbolic link to something that is not a record file: saving would
-  // overwrite a file of someone else's, so it is refused.
+  // The file was a symbolic link to something that is not a record file: its folder's
+  // leftover temporaries are not ours to remove.
   bool foreignLink = false;
+
+ private:
+  std::vector<float> loaded_;  // the values as loaded, to tell which records changed
 };

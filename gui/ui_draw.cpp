@@ -60,8 +60,8 @@ void UILayer::Draw() {
       renderer->RestoreBlendMode(image.mode);
     }
     if (c.text.empty() || c.images.empty() || !textFont || !textFont->created) continue;
-    TextRect r{static_cast<int>(c.x.value * sx), static_cast<int>(c.y.value * sy),
-               static_cast<int>((c.x.value + c.width.value) * sx), static_cast<int>((c.y.value + c.height.value) * sy)};
+    TextRect r{ToTextCoord(c.x.value * sx), ToTextCoord(c.y.value * sy), ToTextCoord((c.x.value + c.width.value) * sx),
+               ToTextCoord((c.y.value + c.height.value) * sy)};
     textFont->font.DrawText(c.text, r, TextFormat(c), ToArgb(c.images[0].color.current));
   }
 }

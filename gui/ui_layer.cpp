@@ -91,7 +91,9 @@ void UILayer::LeftClick(int px, int py) {
 void UILayer::RightClick(int px, int py) { focused = HitTest(px, py); }
 
 void UILayer::Command(std::span<const TScriptValue> values) {
-  TScriptFunction* function = task.script ? task.script->FindFunction("OnCommand") : nullptr;
+  // The layout's script, compiled before its controls were read: after a load that
+  // stopped, the thread is still made (on the disabled task, which the next load clears).
+  TScriptFunction* function = script.FindFunction("OnCommand");
   if (!function) expr::ReportError(task.name + script::msg::ScriptNotFound() + "OnCommand");
   task.AddThread("", function, values);
   if (!function) expr::ReportError(script::msg::ThreadTopFailed());

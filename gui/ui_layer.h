@@ -57,8 +57,8 @@ class UILayer {
   // Appends a control after the others; returns where it is kept.
   UIControl* Add(UIControl control);
   int Count() const { return static_cast<int>(order_.size()); }
-  // GUI.Command / SUI.Command: a new unnamed thread on the script's "OnCommand" with
-  // these values as its inputs.
+  // GUI.Command / SUI.Command: a new unnamed thread on the layout script's "OnCommand"
+  // with these values as its inputs, even while the task is disabled.
   void Command(std::span<const TScriptValue> values);
 
   std::string name;  // "GUI" or "SUI"

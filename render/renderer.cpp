@@ -49,6 +49,7 @@ bool Renderer::CreateDevice(platform::Window* win, const RenderSettings& s) {
 
 bool Renderer::CreateGl(platform::Window* win, const RenderSettings& s) {
   const char* failure = nullptr;
+  std::string error;  // the GL detail behind the classic text, sent after it
   if (!win || !win->Handle()) {
     failure = "hWnd is invalid, d3d create fail";
   } else {
@@ -56,11 +57,9 @@ bool Renderer::CreateGl(platform::Window* win, const RenderSettings& s) {
     if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) failure = "window rect is invalid, d3d create fail";
   }
   if (!failure) {
-    std::string error;
     gfx::CreateFailure why = gfx::CreateFailure::None;
     device = gfx::CreateGlDevice(*win, {s.width, s.height, s.fullscreen}, error, &why);
     if (!device) {
-      report::LinkMessage(error);  // the GL detail behind the classic text
       switch (why) {
         case gfx::CreateFailure::NoShaders:
           failure = "\xCF\xF1\xCB\xD8\xE4\xD6\xC8\xBE\xC6\xF7\xD3\xA6\xB8\xC3\xD4\xDA\x32\x2E\x30\xB0\xE6\xB1\xBE\xD2\xD4\xC9\xCF";  // 像素渲染器应该在2.0版本以上
@@ -73,6 +72,7 @@ bool Renderer::CreateGl(platform::Window* win, const RenderSettings& s) {
   if (failure) {
     device.reset();
     report::GlobalMessage(failure);
+    if (!error.empty()) report::LinkMessage(error);
     return false;
   }
   return true;
@@ -222,11 +222,9 @@ void Renderer::RenderFrame() {
     d->EndScene();
     presented = d->Present();
   }
-  if (!presented) {
-    // A GL device is never lost: the failure is reported and the next frame draws again.
-    report::LinkMessage("Present failed");
-    deviceLost = true;
-  }
+  // A failed present sends no message; a GL device is never lost, so the next frame
+  // draws again.
+  if (!presented) deviceLost = true;
 }
 
 void Renderer::HandleDeviceLost() {

@@ -14,7 +14,14 @@ bool IsWide(char32_t cp) {
          (cp >= 0xFF00 && cp <= 0xFFEF);
 }
 
+int Clamp(int v) { return std::clamp(v, -kMaxTextCoord, kMaxTextCoord); }
+
 }  // namespace
+
+int ToTextCoord(float pixels) {
+  if (!(pixels == pixels)) return 0;  // NaN
+  return static_cast<int>(std::clamp(pixels, float(-kMaxTextCoord), float(kMaxTextCoord)));
+}
 
 TextLine NextTextLine(TextMetrics& metrics, std::string_view text, std::size_t pos, int limit,
                       unsigned format) {
@@ -62,12 +69,15 @@ TextLine NextTextLine(TextMetrics& metrics, std::string_view text, std::size_t p
   return line;
 }
 
-TextRect LayoutText(TextMetrics& metrics, std::string_view text, const TextRect& rect, unsigned format,
+TextRect LayoutText(TextMetrics& metrics, std::string_view text, const TextRect& asked, unsigned format,
                     GlyphSink* sink) {
+  // Whatever lies beyond the reach of text coordinates is off every screen: clamping the
+  // rectangle there keeps what is seen and every sum below inside int.
+  const TextRect rect{Clamp(asked.left), Clamp(asked.top), Clamp(asked.right), Clamp(asked.bottom)};
   TextRect out{rect.left, rect.top, rect.left, rect.top};
   if (text.empty()) return out;
   const int limit = rect.Width();
-  const int lineHeight = metrics.LineHeight();
+  const int lineHeight = std::clamp(metrics.LineHeight(), 0, kMaxTextCoord);
 
   int lines = 0, widest = 0;
   for (std::size_t pos = 0;;) {
@@ -77,7 +87,7 @@ TextRect LayoutText(TextMetrics& metrics, std::string_view text, const TextRect&
     if (!l.hardBreak && l.next >= text.size()) break;
     pos = l.next;
   }
-  const int total = lines * lineHeight;
+  const int total = static_cast<int>(std::min<long long>(static_cast<long long>(lines) * lineHeight, kMaxTextCoord));
   out.right = rect.left + widest;
   out.bottom = rect.top + total;
   if (!sink) return out;

@@ -3,6 +3,8 @@
 // around Chinese characters; a word wider than the rectangle is cut. Alignment applies
 // to the whole block of lines. Coordinates are integer pixels; text is GBK.
 #pragma once
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <string_view>
 
@@ -21,9 +23,22 @@ enum : unsigned {
 
 struct TextRect {
   int left = 0, top = 0, right = 0, bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
+  int Width() const { return Span(left, right); }
+  int Height() const { return Span(top, bottom); }
+
+ private:
+  static int Span(int from, int to) {
+    return static_cast<int>(std::clamp(static_cast<long long>(to) - from, static_cast<long long>(INT_MIN),
+                                       static_cast<long long>(INT_MAX)));
+  }
 };
+
+// How far from the origin text coordinates reach. Nothing beyond can be seen on any back
+// buffer, and the layout's sums of coordinates and sizes stay far inside int.
+constexpr int kMaxTextCoord = 1 << 24;
+// A position or size in pixels as a text coordinate: truncated toward zero and clamped
+// to +-kMaxTextCoord; NaN gives 0.
+int ToTextCoord(float pixels);
 
 class TextMetrics {
  public:

@@ -22,7 +22,7 @@ class FontPainter final : public TextBoxPainter {
 void CTextBox::Create(CFontEntry* f, float left, float top, float right, float bottom, float lifeSteps,
                       int backWidth, int backHeight) {
   font = f;
-  auto px = [](float v, int size, float screen) { return script::ToInt(v * float(size) / screen); };
+  auto px = [](float v, int size, float screen) { return ToTextCoord(v * float(size) / screen); };
   rect = {px(left, backWidth, 640), px(top, backHeight, 480), px(right, backWidth, 640), px(bottom, backHeight, 480)};
   life = script::ToInt(lifeSteps);
 }

@@ -86,7 +86,8 @@ class Printer {
                  platform::GbkToUtf8(kReadFailed).c_str(), folder ? "folder" : "file", why.c_str());
   }
   void Print(const fs::path& p, const script::Diagnostic& d) {
-    std::string where = Name(p) + (d.line > 0 ? ":" + std::to_string(d.line) : std::string());
+    std::string where = Name(p);
+    if (d.line > 0) where.append(":").append(std::to_string(d.line));
     std::string text = OneLine(platform::GbkToUtf8(d.text));
     if (!d.hint.empty()) text += " -- " + d.hint;
     std::fprintf(out_, "%s: %s: %s\n", where.c_str(), d.warning ? "warning" : "error", text.c_str());

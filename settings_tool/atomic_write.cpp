@@ -35,7 +35,9 @@ std::string JournalPath(const std::string& firstTarget) { return DirectoryOf(fir
 
 // The temporary files of a target are ".<name>." plus six characters, in its folder.
 bool IsTempOf(const std::string& temp, const std::string& target) {
-  std::string prefix = "." + NameOf(target) + ".";
+  // Appended piece by piece: GCC 12 misreads "." + s + "." as an overlapping copy (-Wrestrict).
+  std::string prefix(1, '.');
+  prefix.append(NameOf(target)).push_back('.');
   std::string name = NameOf(temp);
   return DirectoryOf(temp) == DirectoryOf(target) && name.size() == prefix.size() + kTempSuffixLength &&
          name.compare(0, prefix.size(), prefix) == 0;

@@ -8,6 +8,7 @@
 #include "data/config_file.h"
 #include "render/camera.h"
 #include "render/renderer.h"
+#include "shell/paths.h"
 #include "shell/report.h"
 
 TerrainViewBox ViewBoxOf(const CCamera& camera) {
@@ -62,7 +63,10 @@ void CHeightTerrain::Load(ConfigFile file) {
     const std::string name = file.GetString("name" + number);
     if (name.empty()) break;
     if (blocks.Find(name)) continue;
-    blocks.Add(name).Load(file.GetString("height" + number), file.GetString("texture" + number), p, device);
+    // The file was opened from its own folder: plain names are read there, "$" names
+    // from the game root.
+    blocks.Add(name).Load(paths::Resolve(file.GetString("height" + number)),
+                          paths::Resolve(file.GetString("texture" + number)), p, device);
   }
 
   const TerrainOrder::ParseResult r = order.Parse(file.SectionLines("order"), blocks);
@@ -77,7 +81,6 @@ void CHeightTerrain::Start() {
     return;
   }
   started = true;
-  reportedTooWide_ = false;
 }
 
 void CHeightTerrain::Stop() {
@@ -135,10 +138,10 @@ void CHeightTerrain::Update(const TerrainViewBox& box) {
 
 void CHeightTerrain::Generate(const TerrainViewBox& box) {
   if (order.Empty()) return;
-  // Not "<=" tests: a NaN box is too wide as well.
+  // Not "<=" tests: a NaN box is too wide as well. Every update without tiles tries
+  // again, so the message comes at each step the view stays too wide.
   if (!(box.maxX - box.minX <= kTooWide) || !(box.maxZ - box.minZ <= kTooWide)) {
-    if (!reportedTooWide_) Message("View Too Wide, Cant Generate Terrain tiles");
-    reportedTooWide_ = true;
+    Message("View Too Wide, Cant Generate Terrain tiles");
     return;
   }
   const int first = NextEntry(0);

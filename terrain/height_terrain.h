@@ -94,6 +94,5 @@ class CHeightTerrain {
   void WalkFailed();
 
   const CCamera* camera_ = nullptr;
-  bool reportedTooWide_ = false;
   bool reportedNoBlock_ = false;
 };

@@ -34,7 +34,7 @@ void CreateFormation(TScriptArg* s, int count) {
   UnitAndFormationData* types = Bound().types;
   const FormationData* type = types ? types->formations.Find(s[1].text) : nullptr;
   if (!type) {
-    report::GlobalMessage("Cant Find Formation Data:" + s[1].text + "--cant create Formation:" + s[0].text);
+    report::GlobalMessage("Cant find Formation Data:" + s[1].text + "--cant create Formation:" + s[0].text);
     return;
   }
   FormationList* list = s[2].number == 1.0f ? Bound().side1 : Bound().side2;

@@ -1,9 +1,9 @@
 // The world step, the engine's heart: 100 formations of 10 units and 10,000 live
 // weapons, each weapon running a small script every step (move, test the scene border,
 // destroy itself when out), then the collision pass. Beside it the same world in Lua 5.4
-// (a coroutine per object, the same logic, every pair tested), and the collision pass
-// alone with the grid and testing every pair (the target finder scan is in
-// formation_bench.cpp). The world step also
+// (a coroutine per object, the same logic, the same grid broad phase built each step),
+// and the collision pass alone with the grid and testing every pair (the target finder
+// scan is in formation_bench.cpp). The world step also
 // counts heap allocations per step once the objects exist (goal: none). Ratios are
 // printed at the end.
 #include <benchmark/benchmark.h>
@@ -171,17 +171,89 @@ void BM_WorldStep(benchmark::State& state) {
 }
 
 // The same world in Lua: a coroutine per unit and per weapon with the same logic, the
-// engine's part (motion, the border, every pair of the collision test) in Lua too.
+// engine's part (motion, the border, the collision pass) in Lua too. The collision pass
+// is the engine's: each step a uniform grid over the x-z plane of each side's active,
+// colliding units (about one unit per cell, at most 256 cells a side, filled by a
+// counting sort), then each weapon looks in the cells its reach covers, keeps the units
+// within reach along x and z, sorts them into list order and tests them.
 const char* kLuaWorld = R"(
-local units, weapons, unitCos, weaponCos = {}, {}, {}, {}
+local units, weapons, unitCos, weaponCos = {{}, {}}, {}, {}, {}
 local minB, maxB = -100, 100
+local floor, sqrt, abs, min, max, huge = math.floor, math.sqrt, math.abs, math.min, math.max, math.huge
+local sort = table.sort
+
+local function newGrid()
+  return {units = {}, xs = {}, zs = {}, cellOf = {}, start = {}, byCell = {}, found = {}, n = 0, nFound = 0,
+          nx = 0, nz = 0, cell = 1, x0 = 0, z0 = 0, rMin = 0, rMax = 0}
+end
+local grids = {newGrid(), newGrid()}
+
+local function cellIndex(v, lo, cell, count)
+  local t = (v - lo) / cell
+  if not (t >= 0) then return 0 end
+  if t >= count then return count - 1 end
+  return min(floor(t), count - 1)
+end
+
+local function cellsAlong(span, cell, side)
+  local c = span / cell
+  if c >= 0 and c < side then return floor(c) + 1 end
+  return side + 1
+end
+
+local function build(g, list)
+  local gu, xs, zs = g.units, g.xs, g.zs
+  local n, x0, x1, z0, z1, rMin, rMax = 0, huge, -huge, huge, -huge, huge, -huge
+  for i = 1, #list do
+    local u = list[i]
+    if u.active and u.collide then
+      local x, z, r = u.x, u.z, u.r
+      n = n + 1
+      gu[n], xs[n], zs[n] = u, x, z
+      if r < rMin then rMin = r end
+      if r > rMax then rMax = r end
+      if x < x0 then x0 = x end
+      if x > x1 then x1 = x end
+      if z < z0 then z0 = z end
+      if z > z1 then z1 = z end
+    end
+  end
+  for i = n + 1, g.n do gu[i] = nil end
+  g.n, g.rMin, g.rMax = n, rMin, rMax
+  if n == 0 then return end
+  local side = max(1, min(256, floor(sqrt(n))))
+  local extent = max(x1 - x0, z1 - z0)
+  local cell = extent / side
+  if not (cell > 0) then cell = extent > 0 and extent or 1 end
+  local nx, nz = cellsAlong(x1 - x0, cell, side), cellsAlong(z1 - z0, cell, side)
+  g.x0, g.z0, g.cell, g.nx, g.nz = x0, z0, cell, nx, nz
+  -- start[c + 1] is where cell c (from 0) begins in byCell, start[c + 2] where it ends.
+  local start, cellOf, byCell = g.start, g.cellOf, g.byCell
+  local cells = nx * nz
+  for c = 1, cells + 1 do start[c] = 0 end
+  for i = 1, n do
+    local c = cellIndex(zs[i], z0, cell, nz) * nx + cellIndex(xs[i], x0, cell, nx)
+    cellOf[i] = c
+    start[c + 2] = start[c + 2] + 1
+  end
+  for c = 2, cells + 1 do start[c] = start[c] + start[c - 1] end
+  for i = 1, n do
+    local c = cellOf[i] + 1
+    local at = start[c] + 1
+    byCell[at] = i
+    start[c] = at
+  end
+  for c = cells + 1, 2, -1 do start[c] = start[c - 1] end
+  start[1] = 0
+end
+
 function start(formations, slots, nWeapons, spread)
   for f = 0, formations - 1 do
     local fx, fz = spread(f, 1), spread(f, 2)
+    local side = (f % 2 == 0) and 1 or 2
     for s = 0, slots - 1 do
-      local u = {x = fx + s * 2, y = 0, z = fz, r = 1.5, armor = 100, side = (f % 2 == 0) and 1 or 2,
-                 active = true, collide = true}
-      units[#units + 1] = u
+      local u = {x = fx + s * 2, y = 0, z = fz, r = 1.5, armor = 100, side = side, active = true, collide = true}
+      units[side][#units[side] + 1] = u
       unitCos[#unitCos + 1] = coroutine.create(function() while true do coroutine.yield() end end)
     end
   end
@@ -204,6 +276,7 @@ function start(formations, slots, nWeapons, spread)
     end)
   end
 end
+
 function step()
   local resume = coroutine.resume
   for i = 1, #unitCos do resume(unitCos[i]) end
@@ -217,20 +290,45 @@ function step()
     if w.alive then kept[#kept + 1] = w; keptCos[#keptCos + 1] = weaponCos[i] end
   end
   weapons, weaponCos = kept, keptCos
+  build(grids[1], units[1])
+  build(grids[2], units[2])
   local hits = 0
   for i = 1, #weapons do
     local w = weapons[i]
-    if w.alive and w.collide then
-      for j = 1, #units do
-        local u = units[j]
-        if u.active and u.side ~= w.side and u.collide then
+    local g = grids[w.side == 1 and 2 or 1]
+    if w.alive and w.collide and g.n > 0 then
+      local px, pz, r = w.x, w.z, w.r
+      local reach = max(abs(r + g.rMin), abs(r + g.rMax)) * 1.001 + 1e-6
+      local cell, nx, nz, x0, z0 = g.cell, g.nx, g.nz, g.x0, g.z0
+      local cx0, cx1 = cellIndex(px - reach, x0, cell, nx), cellIndex(px + reach, x0, cell, nx)
+      local cz0, cz1 = cellIndex(pz - reach, z0, cell, nz), cellIndex(pz + reach, z0, cell, nz)
+      local start, byCell, xs, zs, found = g.start, g.byCell, g.xs, g.zs, g.found
+      local k = 0
+      for cz = cz0, cz1 do
+        local row = cz * nx
+        for j = start[row + cx0 + 1] + 1, start[row + cx1 + 2] do
+          local ui = byCell[j]
+          if abs(xs[ui] - px) <= reach and abs(zs[ui] - pz) <= reach then
+            k = k + 1
+            found[k] = ui
+          end
+        end
+      end
+      for j = k + 1, g.nFound do found[j] = nil end
+      g.nFound = k
+      if k > 1 then sort(found) end
+      local gu = g.units
+      for j = 1, k do
+        local u = gu[found[j]]
+        if u.collide and w.alive and w.collide then
           local dx, dy, dz = u.x - w.x, u.y - w.y, u.z - w.z
-          local reach = w.r + u.r
-          if dx * dx + dy * dy + dz * dz <= reach * reach then
+          local within = w.r + u.r
+          if dx * dx + dy * dy + dz * dz <= within * within then
             u.armor = u.armor - 0
             hits = hits + 1
           end
         end
+        if not w.alive then break end
       end
     end
   end

@@ -1,5 +1,7 @@
 // The game program seen from outside: a game root, a run, and a monitor on the link.
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "support/game_run.h"
@@ -46,6 +48,31 @@ TEST(Headless, MainScriptThatFailsToLoadEndsTheRun) {
   }
 }
 
+// The recording is written when the run ends: a path no file can be written at is
+// refused before the game starts, so no played session is lost.
+TEST(Headless, RecordWhereNoFileCanBeWrittenIsRefusedAtStart) {
+  TempRoot root;
+  root.Write("Global/GameMain.script", "[OnStart]\nReportMsg(\"started\")\n");
+  const struct {
+    const char* what;
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {"empty path", "", "--record needs a file name"},
+      {"missing folder", root.Path() + "/no/such/folder/run.rpl", "/no/such/folder' does not exist"},
+      {"a folder", root.Path(), "it is a folder"},
+  };
+  for (const auto& k : cases) {
+    GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "5", "--record", k.path});
+    EXPECT_EQ(run.exitCode, 2) << k.what;
+    EXPECT_NE(run.stderrText.find(k.message), std::string::npos) << k.what << ": " << run.stderrText;
+    EXPECT_TRUE(run.messages.empty()) << k.what;  // the game never started
+  }
+  GameRun good = RunOrvane({"--root", root.Path(), "--headless", "--steps", "5", "--record", root.Path() + "/run.rpl"});
+  EXPECT_EQ(good.exitCode, 0) << good.stderrText;
+  EXPECT_TRUE(std::filesystem::is_regular_file(root.Path() + "/run.rpl"));
+}
+
 TEST(Headless, BadOptionsFailWithUsage) {
   GameRun run = RunOrvane({"--steps", "many"});
   EXPECT_EQ(run.exitCode, 2);
@@ -71,6 +98,22 @@ TEST(Windowed, DemoDrawsAtTheSettingsSizeAndWritesTheLastFrame) {
   ASSERT_GE(messages.size(), 2u);
   EXPECT_EQ(messages[0], "Joystick is not Connected.");
   EXPECT_EQ(messages[1], "GameMain started,1.000000,");
+}
+
+// A device that cannot be made (Mesa held to OpenGL 2.1) is reported by its classic
+// text first, then the GL detail behind it; the game runs on without drawing.
+TEST(Windowed, ADeviceThatCannotBeMadeIsReportedByItsClassicTextFirst) {
+  TempRoot root;
+  root.Write("Global/GameMain.script", "[OnStart]\nReportMsg(\"started\")\n");
+  GameRun run = RunOrvane({"--root", root.Path(), "--steps", "3", "--no-dialogs"},
+                          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_GL_VERSION_OVERRIDE=2.1"});
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  Messages messages = run.WithoutMissingGlobals();
+  std::erase_if(messages, [](const std::string& m) { return m.starts_with("Joystick"); });
+  ASSERT_EQ(messages.size(), 3u) << run.stderrText;
+  EXPECT_EQ(messages[0], "Direct3DCreate9() FAILED");
+  EXPECT_NE(messages[1].find("GL"), std::string::npos) << messages[1];
+  EXPECT_EQ(messages[2], "started,");
 }
 
 TEST(Headless, ScreenshotIsTheNullDevicesBlankFrameAndAFailedWriteFails) {

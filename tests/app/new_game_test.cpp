@@ -1,6 +1,7 @@
 // orvane --new: a first game root that starts clean, checks clean and runs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,16 @@ TEST(NewGame, StartsWithoutAReportAndChecksClean) {
   std::vector<std::string> want = {"game started,0.000000,", "seconds,1.000000,", "seconds,2.000000,"};
   EXPECT_EQ(run.Utf8(), want);
   EXPECT_EQ(parent.Read("MyGame/Global/Record.dat"), "[data]\nRuns=1.000000\n");
+
+  // A deleted or emptied save: the game still starts, from the records' stand-ins.
+  for (bool emptied : {false, true}) {
+    if (emptied) parent.Write("MyGame/Global/Record.dat", "[data]\n");
+    else std::filesystem::remove(root + "/Global/Record.dat");
+    GameRun again = RunOrvane({"--root", root, "--headless", "--steps", "70"});
+    EXPECT_EQ(again.exitCode, 0) << again.stderrText;
+    EXPECT_EQ(again.stderrText, "");
+    EXPECT_EQ(again.Utf8(), (std::vector<std::string>{"game started,0.000000,", "seconds,1.000000,"})) << emptied;
+  }
 
   GameRun check = RunOrvane({"--check", "--root", root});
   EXPECT_EQ(check.exitCode, 0);

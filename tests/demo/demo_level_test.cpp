@@ -99,6 +99,36 @@ TEST(DemoLevel, EndsBackOnTheTitleKeepingTheBestScore) {
   }
 }
 
+// A new player's first start, or a deleted or emptied save: the demo starts and runs as
+// it does with its record file, from the defaults its scripts give, and leaves the file
+// as it found it.
+TEST(DemoLevel, StartsWithoutItsRecordFile) {
+  TempRoot shipped;
+  CopyDemo(shipped, Start::Title);
+  const std::vector<std::string> args = {"--headless", "--steps", "300"};
+  auto run = [&](const TempRoot& root) {
+    std::vector<std::string> a = {"--root", root.Path()};
+    a.insert(a.end(), args.begin(), args.end());
+    return RunOrvane(a, {}, 60000);
+  };
+  const GameRun normal = run(shipped);
+  ASSERT_EQ(normal.exitCode, 0) << normal.stderrText;
+  ASSERT_FALSE(normal.messages.empty());
+  for (const char* record : {static_cast<const char*>(nullptr), "", "[data]\n"}) {
+    SCOPED_TRACE(record ? "\"" + std::string(record) + "\"" : "deleted");
+    TempRoot root;
+    CopyDemo(root, Start::Title);
+    if (record) root.Write("Global/Record.dat", record);
+    else fs::remove(root.Path() + "/Global/Record.dat");
+    const GameRun started = run(root);
+    EXPECT_EQ(started.exitCode, 0) << started.stderrText;
+    EXPECT_EQ(started.stderrText, normal.stderrText);
+    EXPECT_EQ(started.messages, normal.messages);
+    if (record) EXPECT_EQ(root.Read("Global/Record.dat"), record);
+    else EXPECT_FALSE(root.Exists("Global/Record.dat"));
+  }
+}
+
 // The boss can be beaten: with the fighter on an autopilot (it flies under the nearest
 // target its finder picks and never stops firing) and its armor left alone, the turrets
 // fall, the body opens and falls, and the level is won with the boss's whole worth.

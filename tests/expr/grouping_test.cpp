@@ -1,6 +1,7 @@
 // The split-operator scan is the grammar: these groupings are what scripts rely on.
 #include <cmath>
 #include "expr_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ TEST_P(ExprGrouping, EvaluatesAsTheScanGroups) {
   EXPECT_TRUE(Reports().empty()) << g.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ExprGrouping, ::testing::ValuesIn(kGroupings));
+INSTANTIATE_TEST_SUITE_P(Table, ExprGrouping, ::testing::ValuesIn(kGroupings),
+                         test_support::NameByText<&Grouping::text>{});
 
 TEST_F(ExprTest, DivisionByZeroFollowsIeee) {
   EXPECT_TRUE(std::isinf(Eval("a / z")));

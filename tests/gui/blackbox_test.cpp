@@ -1,8 +1,11 @@
 // The real program under the offscreen driver, driven by a replay of mouse and key input:
-// the title screen's button, the level it starts and a shot, seen over the debug link.
+// the title screen's button, the level it starts and a shot, seen over the debug link;
+// and headless runs of layouts whose load stops.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "input/replay_file.h"
 #include "platform/image.h"
@@ -70,6 +73,41 @@ TEST(TitleScreen, HeadlessRunsOpenNoInputDevice) {
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(Starting(run, {"Joystick", "No joystick"}), Messages{});
   EXPECT_EQ(Starting(run, {"title"}), Messages{"title shown,"});
+}
+
+// A layout whose load stops (no sections, or a control of no known type) leaves its
+// layer's task disabled: GUI.Command and SUI.Command then start threads that never run,
+// with no report, and the next load drops them. The layout's script is compiled before
+// the sections are read, so its error comes first. Both layers, in a headless run.
+TEST(StoppedLayouts, CommandsToTheLayerStayQuiet) {
+  for (const std::string layer : {"GUI", "SUI"}) {
+    TempRoot root;
+    const std::string steps = layer + ".LoadFromFile(\"$\\UI\\NoSections.txt\")\n" + layer +
+                              ".Command(1)\nwait(2)\nReportMsg(\"no sections\")\n" + layer +
+                              ".LoadFromFile(\"$\\UI\\BadType.txt\")\n" + layer +
+                              ".Command(2)\nwait(2)\nReportMsg(\"bad type\")\n" + layer +
+                              ".LoadFromFile(\"$\\UI\\Good.txt\")\n" + layer +
+                              ".Command(3)\nwait(2)\nFrame.QuitGame()\n";
+    if (layer == "GUI") {
+      root.Write("Global/GameMain.script", "[OnStart]\n" + steps);
+    } else {
+      root.Write("Global/GameMain.script", "[OnStart]\nFrame.StartScene(\"$\\Scenes\\S.script\")\n");
+      root.Write("Scenes/S.script", "[OnStart]\n" + steps);
+    }
+    root.Write("UI/NoSections.txt", "script=Broken.script\n");
+    root.Write("UI/Broken.script", "[OnCommand]\nReportMsg(\"broken command\",input0)\n[Later]\nx = 2\n");
+    root.Write("UI/BadType.txt", "script=Menu.script\n[A]\ntype=button\n[B]\ntype=slider\n");
+    root.Write("UI/Good.txt", "script=Menu.script\n[A]\ntype=button\n");
+    root.Write("UI/Menu.script",
+               "[OnStart]\nReportMsg(\"menu start\")\n[OnCommand]\nReportMsg(\"menu command\",input0)\n");
+    GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "40", "--no-dialogs"});
+    ASSERT_EQ(run.exitCode, 0) << layer << run.stderrText;
+    EXPECT_EQ(run.WithoutMissingGlobals(),
+              (Messages{"[File]=Broken.script\n[script]=Later:\n[Instruction Line]=0:\n x = 2\nx = 2:Unknow Command\n",
+                        "UI:\xB6\xC1\xC8\xA1sectionlist\xCA\xA7\xB0\xDC", "no sections,", "Unrecognized value:slider",
+                        "bad type,", "menu start,", "menu command,3.000000,"}))
+        << layer;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "script/command.h"
 #include "script_env.h"
+#include "support/case_name.h"
 
 using namespace script_test;
 
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptLoadError, ::testing::Values(
     LoadErrorCase{"[F]\nif(1)\ncontinue\nend", "[script]=F:\nFillJumpIndex Fail.\n", "This 'continue' has no Corresponding 'While',script line:1"},
     LoadErrorCase{"[A]\nreturn\n[B]\nReportMsg(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33)",
                   "[script]=B:\n[Instruction Line]=0:\n ReportMsg(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33)\n"
-                  "ReportMsg(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33):Too Many Arguments (at most 32)\n"}));
+                  "ReportMsg(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33):Too Many Arguments (at most 32)\n"}),
+    test_support::NameByText<&LoadErrorCase::text>{});
 
 TEST(ScriptCompiler, FailedFunctionStaysAndStopsLoading) {
   auto s = Compile("[A]\nx := 1\nfoo\n[B]\ny := 2\n[OnStart]\nreturn");

@@ -186,6 +186,19 @@ TEST(RecordFile, ValuesSurviveARun) {
   EXPECT_EQ(r.root.Read("Global/Record.dat"), "[data]\nStage=5.000000\nHigh=100.000000\n");
 }
 
+// What follows an over-long line is not read, and not lost: a run that changes another
+// record keeps both records after it, byte for byte; the line is reported once.
+TEST(RecordFile, RecordsAfterAnOverLongLineSurviveARun) {
+  Root r("[OnStart]\nrecord.Stage := record.Stage + 1\n");
+  const std::string unread = std::string(600, '#') + "\nBest=2580\nLap=7.5\n";
+  r.root.Write("Global/Record.dat", kRecord + unread);
+  GameRun run = r.Run(2);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.Utf8(), (Messages{"record file: line 4 is longer than 511 characters; it and the lines after it are "
+                                  "not read, and saving keeps them as they are: $\\global\\Record.dat"}));
+  EXPECT_EQ(r.root.Read("Global/Record.dat"), "[data]\nStage=4.000000\nHigh=100.000000\n" + unread);
+}
+
 TEST(RecordFile, KilledRunLeavesThePreviousFile) {
   Root r("[OnStart]\nrecord.Stage := 99\nReportMsg(\"changed\")\nwhile(1)\nwait(1)\nend\n");
   GameRun run = RunOrvane({"--root", r.root.Path(), "--headless"}, {}, 30000, "changed,");

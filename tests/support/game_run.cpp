@@ -23,6 +23,14 @@ std::vector<std::string> GameRun::Utf8() const {
   return out;
 }
 
+std::vector<std::string> GameRun::WithoutMissingGlobals() const {
+  static const std::string kReadFailed = "\xCE\xC4\xBC\xFE\xB6\xC1\xC8\xA1\xCA\xA7\xB0\xDC:";  // 文件读取失败:
+  std::vector<std::string> out;
+  for (const auto& m : messages)
+    if (!m.starts_with(kReadFailed) || !(m.ends_with(".txt") || m.ends_with(".dat"))) out.push_back(m);
+  return out;
+}
+
 namespace {
 int TempFd() {
   char path[] = "/tmp/orvane-out-XXXXXX";

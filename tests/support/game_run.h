@@ -11,6 +11,9 @@ struct GameRun {
   std::string stdoutText;
   // The messages in UTF-8, for readable assertions.
   std::vector<std::string> Utf8() const;
+  // The messages (GBK) without the start-up's reports of the global files a bare game
+  // root lacks ("文件读取失败:" + a .txt or .dat name).
+  std::vector<std::string> WithoutMissingGlobals() const;
 };
 
 // Runs `orvane <args>` (found through ORVANE_TEST_BIN) with the debug link on a free

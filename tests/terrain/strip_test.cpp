@@ -136,16 +136,19 @@ TEST_F(Strip, SidewaysCopiesCoverTheViewWhateverTheOffset) {
   EXPECT_EQ(wide.last, CHeightTerrain::kMaxCopiesPerSide);
 }
 
-TEST_F(Strip, BadViewsAndOrdersAreReportedOnceAndGenerateNothing) {
+// A view too wide is reported at every update that tries to generate; an order that
+// holds no block once per load.
+TEST_F(Strip, BadViewsAndOrdersAreReportedAndGenerateNothing) {
+  const std::string tooWide = "[CHeightTerrain:] View Too Wide, Cant Generate Terrain tiles\n";
   struct Case {
     const char* name;
     std::vector<std::string> order;
     TerrainViewBox box;
-    const char* message;
+    std::string messages;  // of five updates
   };
   const Case cases[] = {
-      {"view too wide", {"A"}, {-1e11f, 1e11f, 0, 45}, "[CHeightTerrain:] View Too Wide, Cant Generate Terrain tiles\n"},
-      {"view not a number", {"A"}, {NAN, 0, 0, 45}, "[CHeightTerrain:] View Too Wide, Cant Generate Terrain tiles\n"},
+      {"view too wide", {"A"}, {-1e11f, 1e11f, 0, 45}, tooWide + tooWide + tooWide + tooWide + tooWide},
+      {"view not a number", {"A"}, {NAN, 0, 0, 45}, tooWide + tooWide + tooWide + tooWide + tooWide},
       {"only loop markers", {"[L", "]"}, {-20, 20, 0, 45}, "[CHeightTerrain:] No TileSet Found in Order\n"},
   };
   for (const Case& c : cases) {
@@ -156,7 +159,7 @@ TEST_F(Strip, BadViewsAndOrdersAreReportedOnceAndGenerateNothing) {
     t.started = true;
     ReportCapture capture;
     for (int step = 0; step < 5; ++step) t.Update(c.box);
-    EXPECT_EQ(capture.Take(), c.message) << c.name;
+    EXPECT_EQ(capture.Take(), c.messages) << c.name;
     EXPECT_TRUE(t.tiles.Empty()) << c.name;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/image.h"
 #include "support/game_run.h"
@@ -64,6 +65,47 @@ TEST(TerrainBlackBox, TheSceneShowsGroundAndTextAndReportsBadOrders) {
   for (int y = 380; y < 470; ++y)
     for (int x = 10; x < 630; ++x) white += at(x, y)[0] > 200 && at(x, y)[1] > 200;
   EXPECT_GT(white, 50);
+}
+
+// Headless: block files (heights and textures) named from the game root ("$") and from
+// the terrain file's own folder all load (no message); and while the started strip has
+// no tile every update tries to generate it, so a view too wide is reported at each step
+// until it narrows.
+TEST(TerrainBlackBox, EveryStepWithTooWideAViewIsReported) {
+  TempRoot root;
+  root.Write("Global/GameMain.script", "[OnStart]\nFrame.StartScene(\"$\\Scenes\\Fly.script\")\n");
+  root.Write("Scenes/Fly.script",
+             "[OnStart]\n"
+             "Camera.ChangePosition(0,0,300,-100,0,0,0,0)\n"
+             "Camera.ChangeLookAt(0,0,0,100,0,0,0,0)\n"
+             "Terrain.LoadFromFile(\"$\\Terrain\\Ground.txt\")\n"
+             "Camera.ChangeRangeFar(100000000000)\n"
+             "Terrain.Start()\n"
+             "n := 0\n"
+             "while(n < 3)\n"
+             "ReportMsg(\"step\",n)\n"
+             "n := n + 1\n"
+             "wait(1)\n"
+             "end\n"
+             "Camera.ChangeRangeFar(5000)\n"
+             "wait(1)\n"
+             "ReportMsg(\"ground\",Terrain.GetHeightAtPoint(0,100),Terrain.GetHeightAtPoint(0,300))\n"
+             "Frame.QuitGame()\n");
+  for (const char* folder : {"Maps/", "Terrain/Sub/"}) {
+    root.Write(std::string(folder) + "grey.bmp", SolidBmp(8, {128, 128, 128}));
+    root.Write(std::string(folder) + "green.bmp", SolidBmp(8, {0, 100, 0}));
+  }
+  root.Write("Terrain/Ground.txt",
+             "[data]\nTileSetSizex=200\nTileSetSizey=100\nTileSetSizez=200\nTileSplitPerSet=2\nTileMeshDimention=2\n"
+             "[blocklist]\nname1=A\nheight1=$\\Maps\\grey.bmp\ntexture1=$\\Maps\\green.bmp\n"
+             "name2=B\nheight2=Sub\\grey.bmp\ntexture2=Sub\\green.bmp\n[order]\nA\nB");
+  GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "30", "--no-dialogs"});
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  const std::string tooWide = "View Too Wide, Cant Generate Terrain tiles";
+  // Grey 128: 128/255 of the 100-unit height scale.
+  EXPECT_EQ(run.WithoutMissingGlobals(), (std::vector<std::string>{"step,0.000000,", tooWide, "step,1.000000,", tooWide,
+                                                                    "step,2.000000,", tooWide,
+                                                                    "ground,50.196083,50.196083,"}));
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(Units, AMissingFormationTypeIsReportedAndLeavesTheResult) {
   EXPECT_EQ(Result(0), 42.0f);
   EXPECT_EQ(side1.Count() + side2.Count(), 0);
   ASSERT_EQ(reports.boxes.size(), 1u);
-  EXPECT_EQ(reports.boxes[0], "Cant Find Formation Data:nowhere--cant create Formation:x");
+  EXPECT_EQ(reports.boxes[0], "Cant find Formation Data:nowhere--cant create Formation:x");
 }
 
 // Each formation ticks before its units, side 1 before side 2, slots in order; the

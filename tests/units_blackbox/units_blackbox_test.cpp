@@ -47,11 +47,9 @@ TEST(UnitsBlackBox, FormationsFromDataFilesRaiseTheirEventsInOrder) {
   GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--steps", "20", "--no-dialogs"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   // Before the scene: the start-up's reports of the global files this root lacks.
-  V messages = run.messages;
-  std::erase_if(messages, [](const std::string& m) { return m.ends_with(".txt") || m.ends_with(".dat"); });
-  EXPECT_EQ(messages,
+  EXPECT_EQ(run.WithoutMissingGlobals(),
             (V{"cant find object:nothing:for unit: Ghost", "Formation Data:Cant Find Unit:Bogus",
-               "Cant Find Formation Data:Missing--cant create Formation:x", "formation start,3.000000,",
+               "Cant find Formation Data:Missing--cant create Formation:x", "formation start,3.000000,",
                "unit start,1.000000,50.000000,", "unit start,2.000000,50.000000,", "formation start,4.000000,",
                "unit start,1.000000,50.000000,", "unit start,2.000000,50.000000,", "unit command,5.000000,",
                "unit destroy,0.000000,0.000000,", "formation command,7.000000,x,", "alpha units,1.000000,"}));

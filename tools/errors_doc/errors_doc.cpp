@@ -198,7 +198,9 @@ std::vector<std::size_t> CallsOf(const std::string& src, const std::string& name
 }
 
 const std::regex& Definition() {
-  static const std::regex definition(R"(\b(?:void|bool|int)\s+(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{)");
+  // A member defined outside its class ("void CHeightTerrain::Message(...)") counts by
+  // its own name.
+  static const std::regex definition(R"(\b(?:void|bool|int)\s+(?:\w+::)?(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{)");
   return definition;
 }
 
