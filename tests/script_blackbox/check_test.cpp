@@ -131,6 +131,21 @@ const CheckCase kCases[] = {
       "step for good (wait(1) goes on at the next step)"}},
 };
 
+// A record line too long to read is what the game reports at start: a warning at the
+// record file; the script still checks clean.
+TEST(CheckRecordFile, ALineTooLongToReadIsAWarning) {
+  CheckRoot r;
+  r.root.Write("Global/Record.dat", "[data]\nStage=1\nNote=" + std::string(600, 'x') + "\nBest=2\n");
+  r.root.Write("Global/GameMain.script", "[OnStart]\nx := record.Stage\n");
+  GameRun run = r.Check();
+  EXPECT_EQ(run.exitCode, 0) << run.stdoutText;
+  std::vector<std::string> out = Lines(run.stdoutText);
+  ASSERT_EQ(out.size(), 2u) << run.stdoutText;
+  EXPECT_EQ(out[0], "Global/Record.dat: warning: record file: line 3 is longer than 511 characters; it and the lines "
+                    "after it are not read, and saving keeps them as they are: $\\global\\Record.dat");
+  EXPECT_EQ(run.stderrText, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Check, CheckTable, testing::ValuesIn(kCases), [](const auto& info) {
   std::string n;
   for (char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
