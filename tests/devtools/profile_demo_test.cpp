@@ -73,12 +73,13 @@ TEST(ProfileDemo, TopEntriesAreTheBusiestScripts) {
       if (functions[i].name == name) return static_cast<int>(i);
     return -1;
   };
-  for (const char* busy : {"missile.script: OnStart", "shot.script: OnStart", "Scenes\\Flight.script: OnStart"}) {
+  for (const char* busy : {"$\\World\\Weapons\\missile.script: OnStart", "$\\World\\Weapons\\shot.script: OnStart",
+                           "$\\Scenes\\Flight.script: OnStart"}) {
     const int at = rank(busy);
     EXPECT_GE(at, 0) << busy << "\n" << report;
     EXPECT_LT(at, 8) << busy << "\n" << report;
   }
-  const Row& shots = functions[static_cast<std::size_t>(std::max(rank("shot.script: OnStart"), 0))];
+  const Row& shots = functions[static_cast<std::size_t>(std::max(rank("$\\World\\Weapons\\shot.script: OnStart"), 0))];
   EXPECT_GT(shots.calls, 500u);
   // Ten slowest steps, each with what ran in it.
   const std::size_t slow = report.find("The 10 slowest steps");
