@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/fs.h"
+#include "platform/fs_sys.h"
 
 #if defined(__linux__)
 #include <sys/inotify.h>
@@ -42,7 +43,7 @@ std::string CanonicalPath(std::string_view enginePath) {
   std::string native = NativePath(enginePath);
   std::error_code ec;
   stdfs::path canonical = stdfs::weakly_canonical(stdfs::absolute(PathOf(native), ec), ec);
-  return ec ? native : Utf8Of(canonical);
+  return ec ? native : sys::StoredSpelling(Utf8Of(canonical));
 }
 
 #if defined(__linux__)
