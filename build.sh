@@ -4,6 +4,7 @@
 #   ./build.sh test   install what is missing, build, run every test (plain and sanitizer
 #                     builds, then a short run of every fuzz target)
 #   ./build.sh fuzz NAME [SECONDS]   fuzz one target (fuzz/NAME_fuzz.cpp) for longer (default 600 s)
+#   ./build.sh mutate [SECONDS]      the mutation campaign on game/ under the sanitizer build (default 3600 s)
 #   ./build.sh assets install what the generators need and remake the demo's made files
 #   ./build.sh windows   cross-build the Windows programs into build/windows/bin (the
 #                     libraries they use are built once from Debian's sources, see
@@ -92,6 +93,8 @@ case "${1:-}" in
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     (cd build/asan && ctest --output-on-failure -j"$JOBS" --timeout 600)
+    # Three minutes of the mutation campaign on the demo's own files, fixed seed.
+    python3 tools/mutate/mutate.py --orvane build/asan/bin/orvane --seconds 180 --seed 1
     if fuzz_tree; then
       (cd build/fuzz && ctest --output-on-failure --timeout 600)
     fi
@@ -108,6 +111,14 @@ case "${1:-}" in
       -print_final_stats=1 -artifact_prefix="$PWD/build/fuzz/fuzz/crashes/$name-" "${dict[@]}" \
       "$PWD/build/fuzz/fuzz/found/$name" "$PWD/fuzz/corpus/$name"
     ;;
+  mutate)
+    seconds=${2:-3600}
+    install_missing "${PACKAGES[@]}"
+    configure build/asan -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
+    cmake --build build/asan -j"$JOBS" --target orvane
+    export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    exec python3 tools/mutate/mutate.py --orvane build/asan/bin/orvane --seconds "$seconds" --seed 1
+    ;;
   assets)
     install_missing "${PACKAGES[@]}" "${ASSET_PACKAGES[@]}"
     exec tools/make_assets.sh
@@ -121,7 +132,7 @@ case "${1:-}" in
     echo "Windows programs: build/windows/bin/"
     ;;
   *)
-    echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS] | assets | windows" >&2
+    echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS] | mutate [SECONDS] | assets | windows" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/bind.h"
@@ -25,6 +26,7 @@
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
+#include "platform/watchdog.h"
 #include "platform/window.h"
 #include "render/renderer.h"
 #include "model/script_api.h"
@@ -34,6 +36,7 @@
 #include "scenefx/sky_api.h"
 #include "script/host.h"
 #include "script/profiler.h"
+#include "script/long_step.h"
 #include "terrain/script_api.h"
 #include "world/combat_api.h"
 #include "world/script_api.h"
@@ -78,6 +81,8 @@ struct GameHooks final : LoopHooks {
     g_frame.dev.NoteStep(MsSince(start));
   }
   void Step() {
+    watchdog.Begin();
+    script::CancelLongStepReport();
     if (player)
       if (const input::ReplayStep* s = player->Step(steps)) g_frame.input.Play(s->keys, s->pressed, s->joystick);
     g_frame.input.Poll();
@@ -93,6 +98,8 @@ struct GameHooks final : LoopHooks {
     g_frame.globalAnimations.Step();
     if (g_pD3DRenderer) g_pD3DRenderer->StepBackground();
     profiler::EndStep();
+    watchdog.End();
+    script::CancelLongStepReport();
   }
   void Render() override {
     ++steps;
@@ -140,12 +147,18 @@ struct GameHooks final : LoopHooks {
   }
 
   GamePasses passes;
+  platform::Watchdog watchdog;  // a logic step that runs too long asks the scripts where they are
   bool headless = false;
   InputSource* player = nullptr;       // --replay or a live source: input comes from here
   LiveReload* reload = nullptr;        // --watch
   ReplayRecorder* recorder = nullptr;  // --record
   long steps = 0;  // steps run (each ends with one render)
 };
+
+std::uint32_t StepLimitMs(double seconds) {
+  if (!(seconds > 0.0)) return 0;
+  return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(seconds * 1000.0 + 0.5));
+}
 
 bool OpenWindow(bool headless) {
   if (headless) return true;
@@ -282,7 +295,11 @@ int RunGame(const Options& o, InputSource* live) {
     StepClock steps;
     long maxSteps = o.steps;
     if (replaying && (maxSteps < 0 || maxSteps > player.StepCount())) maxSteps = player.StepCount();
+    auto alarm = [](void*, std::uint32_t elapsedMs) { script::RequestLongStepReport(elapsedMs); };
+    if (!hooks.watchdog.Start(StepLimitMs(o.stepLimit), alarm, nullptr))
+      std::fprintf(stderr, "orvane: no thread for the step watchdog: long steps go unreported\n");
     RunMainLoop(clock, hooks, steps, maxSteps);
+    hooks.watchdog.Stop();
   }
   if (!o.record.empty()) {
     std::string error;

@@ -4,7 +4,25 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// Seconds, from 0 (never) to a day; false when text is not such a number.
+bool ParseSeconds(const char* text, double& out) {
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(text, &end);
+  if (errno || !*text || *end || !(v >= 0.0 && v <= 86400.0)) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  if (const char* env = std::getenv("ORVANE_STEP_LIMIT"); env && *env && !ParseSeconds(env, o.stepLimit)) {
+    error = "ORVANE_STEP_LIMIT needs a number of seconds from 0 to 86400, not '" + std::string(env) + "'";
+    return false;
+  }
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -53,6 +71,13 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.profile = v;
     } else if (a == "--dev") {
       o.dev = true;
+    } else if (a == "--step-limit") {
+      const char* v = value("--step-limit");
+      if (!v) return false;
+      if (!ParseSeconds(v, o.stepLimit)) {
+        error = "--step-limit needs a number of seconds from 0 to 86400, not '" + std::string(v) + "'";
+        return false;
+      }
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--no-dialogs") {
@@ -120,6 +145,10 @@ const char* UsageText() {
          "                     and feature type; write the figures and the ten slowest\n"
          "                     steps to FILE when the run ends\n"
          "  --dev              start with the developer overlay shown (F12 shows and hides it)\n"
+         "  --step-limit S     report a logic step that runs longer than S seconds (default\n"
+         "                     5, 0 = never) with the script line it is running, over the\n"
+         "                     debug link and on standard error; the step goes on (also\n"
+         "                     ORVANE_STEP_LIMIT=S)\n"
          "  --no-dialogs       write reports to standard error instead of message boxes\n"
          "                     (also ORVANE_NO_DIALOGS=1)\n"
          "  --check            compile GameMain.script and every .script file below the\n"

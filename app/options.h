@@ -19,6 +19,9 @@ struct Options {
   bool watch = false;      // --watch: reload the files the game read when they are written
   std::string profile;     // --profile FILE: the script profile, written at exit
   bool dev = false;        // --dev: the developer overlay starts shown (F12 toggles it)
+  // --step-limit SECONDS (or ORVANE_STEP_LIMIT): a logic step running longer is reported
+  // with the script line it is running; 0: never.
+  double stepLimit = 5.0;
   bool help = false;
 };
 

@@ -9,7 +9,7 @@
 namespace effects {
 
 float PixelScale(int size) {
-  int s = size - 1;
+  long long s = static_cast<long long>(size) - 1;  // a file may give INT_MIN
   return s == 0 ? 1.0f : static_cast<float>(s);
 }
 

@@ -16,6 +16,7 @@
 #include "script/compiler.h"
 #include "script/host.h"
 #include "shell/paths.h"
+#include "shell/report.h"
 
 namespace script_host {
 namespace {
@@ -102,12 +103,22 @@ class Printer {
   fs::path root_;
 };
 
+// What loading the record file reports (a line too long to read): warnings at its file,
+// as the game shows them at start.
+std::vector<std::string> g_recordReports;
+void CollectRecordReport(report::Kind kind, std::string_view text) {
+  if (kind == report::Kind::Box) g_recordReports.emplace_back(text);
+}
+
 }  // namespace
 
 CheckCounts CheckScriptFiles(std::string_view root, std::FILE* out, std::vector<std::string>* checked) {
   platform::SetDialogMode(platform::DialogMode::Stderr);
   paths::SetGameRoot(root);
+  g_recordReports.clear();
+  report::Sink previousSink = report::SetSink(&CollectRecordReport);
   LoadRecordFile();
+  report::SetSink(previousSink);
   RegisterApi();
 
   fs::path rootNative = platform::NativePath(root);
@@ -124,6 +135,8 @@ CheckCounts CheckScriptFiles(std::string_view root, std::FILE* out, std::vector<
   Printer printer(out, rootNative);
   CheckCounts counts;
   counts.files = files.size();
+  fs::path recordNative = platform::NativePath(paths::Resolve("$\\global\\Record.dat"));
+  for (const std::string& text : g_recordReports) printer.Print(recordNative, {0, true, text, {}});
   for (const auto& [folder, why] : found.unreadableFolders) {
     printer.Unreadable(folder, why, true);
     ++counts.failed;

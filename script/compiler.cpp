@@ -21,6 +21,7 @@
 #include "platform/ascii.h"
 #include "script/expr/string_exception.h"
 #include "script/expr/variables.h"
+#include "script/loop_check.h"
 
 TScriptFunction* TScript::FindFunction(std::string_view functionName) {
   for (TScriptFunction& f : functions)
@@ -376,7 +377,7 @@ void CompileFunction(TScript& script, TScriptFunction& function, const std::vect
     ins.function = &function;
     ins.line = firstLine + static_cast<int>(i);
     if (log) {
-      log->currentLine = firstLine + static_cast<int>(i);
+      log->currentLine = ins.line;
       log->currentStatement = line;
       log->instructionLines.push_back(log->currentLine);
     }
@@ -397,7 +398,12 @@ void CompileFunction(TScript& script, TScriptFunction& function, const std::vect
     }
   }
   if (log) {
-    if (!FillJumpTargets(function, log) || failed) DisarmJumps(function);
+    if (!FillJumpTargets(function, log) || failed) {
+      DisarmJumps(function);
+      return;
+    }
+    for (const EndlessLoop& loop : FindEndlessLoops(function))
+      log->Add(function.instructions[loop.instruction].line, true, loop.warning);
     return;
   }
   bool filled = false;
@@ -413,21 +419,9 @@ void CompileFunction(TScript& script, TScriptFunction& function, const std::vect
   }
 }
 
-// File line (from 1) of the first line of a section's body.
-int FirstLineOf(const ConfigFile& file, const std::string& section) {
-  int start = file.FindSection(section);
-  return start < 0 ? 0 : start + 1;
-}
-
 // Compiles the file. Loading stops at the first failing function with a report box;
 // a check (log given) shows nothing and compiles every function.
 bool Load(TScript& script, const ConfigFile& file, std::string_view path, CheckLog* log = nullptr) {
-  std::string_view shown = path;
-  const std::string& root = paths::GameRoot();
-  if (!root.empty() && shown.size() > root.size() + 1 && shown.starts_with(root) &&
-      (shown[root.size()] == '/' || shown[root.size()] == '\\'))
-    shown.remove_prefix(root.size() + 1);
-  script.file = shown;
   script.functions.clear();
   script.taskVariableNames.clear();
   script.events.fill(nullptr);
@@ -448,8 +442,12 @@ bool Load(TScript& script, const ConfigFile& file, std::string_view path, CheckL
   for (const std::string& name : names) {
     TScriptFunction& function = script.functions.emplace_back();
     function.name = name;
+    // The body's lines, and the file line (from 1) of the first of them.
+    int start = file.FindSection(name);
+    std::vector<std::string> lines;
+    if (start >= 0) lines.assign(file.lines.begin() + start, file.lines.begin() + file.SectionEnd(start) + 1);
     try {
-      CompileFunction(script, function, file.SectionLines(name), FirstLineOf(file, name), log);
+      CompileFunction(script, function, lines, start + 1, log);
     } catch (const CStringException& e) {
       script.loadError = "[File]=" + std::string(path) + "\n[script]=" + name + ":\n" + e.message;
       report::MessageBox(script.loadError, script.name);
@@ -516,6 +514,7 @@ TScript* CurrentScript() { return g_current; }
 
 bool LoadScriptFile(TScript& script, std::string_view path, bool pathResolved) {
   std::string full = pathResolved ? std::string(path) : paths::Resolve(path);
+  script.file = paths::GameName(full);
   bool exists = platform::FileExists(full);
   ConfigFile file = cfg::OpenDataFile(full);
   return Load(script, file, full) && exists;
@@ -525,11 +524,13 @@ bool LoadScriptText(TScript& script, const std::vector<std::string>& lines, std:
   ConfigFile file;
   file.path = path;
   file.lines = lines;
+  script.file = path;
   return Load(script, file, path);
 }
 
 bool CheckScriptFile(TScript& script, std::string_view path, std::vector<Diagnostic>& out) {
   ConfigFile file = cfg::OpenDataFile(path);
+  script.file = paths::GameName(path);
   return Check(script, file, path, out);
 }
 
@@ -538,6 +539,7 @@ bool CheckScriptText(TScript& script, const std::vector<std::string>& lines, std
   ConfigFile file;
   file.path = path;
   file.lines = lines;
+  script.file = path;
   return Check(script, file, path, out);
 }
 

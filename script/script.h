@@ -44,7 +44,7 @@ struct TScriptInstruction {
   std::vector<TScriptArg> slots;  // at least 3; a command call has one per argument
   int argCount = 0;
   TScriptCommand* command = nullptr;
-  int line = 0;  // in its file, counted from 1 (0: built by hand)
+  int line = 0;  // line of the file it was compiled from, counting from 1 (0: not from a file)
 };
 
 struct TScriptFunction {
@@ -70,7 +70,7 @@ enum EventIndex { kOnStart = 0, kOnCommand, kOnHit, kOnMove, kOnDestroy, kOnColl
 
 struct TScript {
   std::string name;  // caption of load error reports; set by the owner
-  std::string file;  // compiled from: relative to the game root when below it
+  std::string file;  // the file it was loaded from, as the game names it ("$\\dir\\x.script")
   // Reserved before compiling: instructions, events and runners point into it.
   std::vector<TScriptFunction> functions;
   std::vector<std::string> taskVariableNames;  // lower case

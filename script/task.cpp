@@ -8,6 +8,7 @@
 #include "script/command.h"
 #include "script/expr/inputs.h"
 #include "script/expr/variables.h"
+#include "script/long_step.h"
 #include "script/messages.h"
 #include "platform/ascii.h"
 #include "script/profiler.h"
@@ -167,9 +168,30 @@ inline bool TScriptTask::Step(TScriptRunner& r) {
   frame.taskVars = taskVariables.data();
   frame.taskVarCount = static_cast<std::uint32_t>(taskVariables.size());
   const TScriptOp* op = frame.resume;
-  do op = op->run(*op, frame);
-  while (op);
+  // Every loop comes back here (a jump backward returns to this loop, or ends at an op
+  // that leaves and comes back through Run), so a step stuck in a script is seen here.
+  do {
+    if (script::longStepRequest.load(std::memory_order_relaxed)) [[unlikely]]
+      AnswerLongStep(r, *op);
+    op = op->run(*op, frame);
+  } while (op);
   return frame.exit == TScriptFrame::kWait;
+}
+
+// Says where this task is while its step runs too long: the thread whose running
+// function is r, at op.
+void TScriptTask::AnswerLongStep(const TScriptRunner& r, const TScriptOp& op) const {
+  static const std::string kNone;
+  const std::string* thread = &kNone;
+  for (const auto& t : threads)
+    if (!t->stack.empty() && &t->stack.back() == &r) thread = &t->name;
+  // A runner's function is one of the bound script's, unless a command rebound the task.
+  const std::string* file = &kNone;
+  if (script && !script->functions.empty() && r.function >= &script->functions.front() &&
+      r.function <= &script->functions.back())
+    file = &script->file;
+  std::string_view taskName = name.empty() && script ? std::string_view(script->name) : std::string_view(name);
+  script::AnswerLongStep(*file, op.instruction ? op.instruction->line : 0, r.function->name, *thread, taskName);
 }
 
 void TScriptTask::Tick() {

@@ -81,6 +81,7 @@ class TScriptTask {
   template <bool kProfiled>
   void TickThreads();
   int ProfileResume(const TScriptThread& thread) const;
+  [[gnu::cold, gnu::noinline]] void AnswerLongStep(const TScriptRunner& r, const TScriptOp& op) const;
   // Goes on with a thread whose top runner left at a command call or a return.
   template <bool kProfiled>
   RunResult Run(TScriptThread& thread);

@@ -49,6 +49,18 @@ std::string NameWithoutExtension(std::string_view name) {
   return std::string(name.substr(0, name.find('.')));
 }
 
+std::string GameName(std::string_view path) {
+  std::string full = Resolve(path);
+  bool absolute = !full.empty() && (full[0] == '/' || full[0] == '\\' || (full.size() > 1 && full[1] == ':'));
+  if (!absolute && !g_current.empty()) {
+    char last = g_current.back();
+    full = g_current + (last == '/' || last == '\\' ? "" : "\\") + full;
+  }
+  if (!g_root.empty() && full.size() > g_root.size() && full.compare(0, g_root.size(), g_root) == 0)
+    return "$" + full.substr(g_root.size());
+  return full;
+}
+
 std::string ChangeDirectory(std::string_view dir) {
   g_current = Resolve(dir);
   platform::SetCurrentDirectory(g_current);

@@ -20,6 +20,9 @@ std::string DirectoryPart(std::string_view path);
 std::string FilePart(std::string_view path);
 // Text before the first '.'; the whole name if it holds none.
 std::string NameWithoutExtension(std::string_view name);
+// path as a game maker reads it: "$" + the rest when it lies below the game root (a
+// relative path is taken from the current data directory first), else as resolved.
+std::string GameName(std::string_view path);
 // Resolves dir, remembers it and makes it the process's current directory; returns it.
 std::string ChangeDirectory(std::string_view dir);
 // Names of the entries of the current directory matching pattern ("" = "*.*").

@@ -44,8 +44,16 @@ TEST(Options, Parsing) {
   EXPECT_TRUE(dev.dev);
   EXPECT_EQ(dev.profile, "p.txt");
 
+  Options limits;
+  EXPECT_EQ(limits.stepLimit, 5.0);
+  ASSERT_TRUE(Parse({"--step-limit", "0.25"}, limits, err));
+  EXPECT_EQ(limits.stepLimit, 0.25);
+  ASSERT_TRUE(Parse({"--step-limit", "0"}, limits, err));  // never
+  EXPECT_EQ(limits.stepLimit, 0.0);
+
   for (std::vector<const char*> bad : {std::vector<const char*>{"--steps"}, {"--steps", "-1"}, {"--steps", "x"},
-                                       {"--bogus"}, {"--root"}, {"--new"}, {"--profile"},
+                                       {"--bogus"}, {"--root"}, {"--new"}, {"--profile"}, {"--step-limit"}, {"--step-limit", "-1"},
+                                       {"--step-limit", "nan"}, {"--step-limit", "1e9"}, {"--step-limit", "5s"},
                                        // a template is for a new root; a replay cannot repeat edits
                                        {"--template", "shooter"}, {"--watch", "--record", "r.rpl"},
                                        {"--watch", "--replay", "r.rpl"}}) {

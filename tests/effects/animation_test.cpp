@@ -1,5 +1,6 @@
 // 2D animation groups: frame rectangles, lifetimes in steps, capacity, decay, scale,
 // the view filter, orientations and the bad-data rules of group files.
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -29,6 +30,8 @@ TEST(AnimationSheet, FrameRectangles) {
       {{0, 0, 10, 10, 3, 0}, 101, 101, 2, {0, 20 / 100.f, 9 / 100.f, 29 / 100.f}},
       // A one-pixel texture divides by 1 instead of 0; a sheet beyond its texture runs past 1.
       {{0, 0, 4, 4, 1, 1}, 1, 1, 0, {0, 0, 3, 3}},
+      // The smallest texture size a file can give divides without overflow.
+      {{0, 0, 4, 4, 1, 1}, INT_MIN, INT_MIN, 0, {0, 0, 3 / -2147483649.f, 3 / -2147483649.f}},
   };
   for (const RectCase& c : cases) {
     std::vector<UVRect> frames;

@@ -2,6 +2,7 @@
 
 #include "script/expr/variables.h"
 #include "script/host.h"
+#include "script/long_step.h"
 #include "script/task.h"
 #include "script_env.h"
 
@@ -154,4 +155,25 @@ TEST(ScriptRuntime, BindKeepsTaskVariables) {
   ASSERT_EQ(task.taskVariables.size(), 3u);
   EXPECT_EQ(task.taskVariables[1], 7.0f);
   EXPECT_EQ(task.taskVariables[2], 0.0f);
+}
+
+// A long step asks the interpreter where it is; the thread that runs next answers with
+// the statement it is about to run, once, and runs on.
+TEST(ScriptRuntime, LongStepIsAnsweredWithTheStatementAboutToRun) {
+  Running r("[OnStart]\nStartThread(Spin,Spin)\n[Spin]\nn := 0\nwhile(n < 3)\nn := n + 1\nwait(1)\nend\nReportMsg(n)\n");
+  r.Ticks(1);  // Spin waits at line 7; it goes on at the end of the loop, line 8, which tests again
+  const std::uint32_t before = script::LastLongStep().count;
+  script::RequestLongStepReport(1234);
+  EXPECT_EQ(r.Ticks(1), (Messages{"Long step: t.script:8, function Spin, thread Spin (the step has run 1.2 s and goes on)"}));
+  const script::LongStep& s = script::LastLongStep();
+  EXPECT_EQ(s.count, before + 1);
+  EXPECT_EQ(s.file, "t.script");
+  EXPECT_EQ(s.line, 8);
+  EXPECT_EQ(s.function, "Spin");
+  EXPECT_EQ(s.thread, "Spin");
+  EXPECT_EQ(s.elapsedMs, 1234u);
+  EXPECT_EQ(script::longStepRequest.load(), 0u);
+  Reset();
+  EXPECT_EQ(r.Ticks(3), (Messages{"3.000000,"}));
+  EXPECT_EQ(script::LastLongStep().count, before + 1);
 }

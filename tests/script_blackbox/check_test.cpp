@@ -119,7 +119,37 @@ const CheckCase kCases[] = {
       "Global/GameMain.script:3: error: 表达式词法分析出错: b\" -- expression syntax error: a name or symbol in it "
       "is not known here (the report before names it); usual cause: a typo, a local used before its first "
       "assignment, or a symbol that is no operator"}},
+    {"loops that never end their step, and loops that can",
+     "[OnStart]\nwhile(1)\nx := 1\nend\nwhile(2 > 1)\nwait(0)\nReportMsg(1)\nend\nn := 0\nwhile(n < 3)\nwait(0)\n"
+     "end\n->top\nReportMsg(2)\ngoto top\n"
+     "[Fine]\nx := 0\nt := 1\nwhile(1)\nwait(1)\nend\nwhile(1)\nif(x)\nbreak\nend\nend\nwhile(1)\nCallFunction(Fine)\nend\n"
+     "n := 0\nwhile(n < 3)\nn := n + 1\nend\nwhile(x)\nwait(t)\nend\nwhile(Random(0,1) < 1)\nwait(0)\nend\n"
+     "->again\nif(x)\ngoto out\nend\ngoto again\n->out\nwhile(1)\nWeapon.Destroy()\nend\nwhile(0)\nend\n", 0,
+     {"Global/GameMain.script:2: warning: this loop never ends and never waits: the game stays inside this logic "
+      "step for good (wait(1) goes on at the next step)",
+      "Global/GameMain.script:5: warning: this loop never ends and its only waits are wait(0), which goes on at "
+      "once: the game stays inside this logic step for good (wait(1) goes on at the next step)",
+      "Global/GameMain.script:10: warning: nothing in this loop can change its condition, so once it holds the loop "
+      "never ends and its only waits are wait(0), which goes on at once: the game stays inside this logic step for "
+      "good (wait(1) goes on at the next step)",
+      "Global/GameMain.script:15: warning: this loop never ends and never waits: the game stays inside this logic "
+      "step for good (wait(1) goes on at the next step)"}},
 };
+
+// A record line too long to read is what the game reports at start: a warning at the
+// record file; the script still checks clean.
+TEST(CheckRecordFile, ALineTooLongToReadIsAWarning) {
+  CheckRoot r;
+  r.root.Write("Global/Record.dat", "[data]\nStage=1\nNote=" + std::string(600, 'x') + "\nBest=2\n");
+  r.root.Write("Global/GameMain.script", "[OnStart]\nx := record.Stage\n");
+  GameRun run = r.Check();
+  EXPECT_EQ(run.exitCode, 0) << run.stdoutText;
+  std::vector<std::string> out = Lines(run.stdoutText);
+  ASSERT_EQ(out.size(), 2u) << run.stdoutText;
+  EXPECT_EQ(out[0], "Global/Record.dat: warning: record file: line 3 is longer than 511 characters; it and the lines "
+                    "after it are not read, and saving keeps them as they are: $\\global\\Record.dat");
+  EXPECT_EQ(run.stderrText, "");
+}
 
 INSTANTIATE_TEST_SUITE_P(Check, CheckTable, testing::ValuesIn(kCases), [](const auto& info) {
   std::string n;

@@ -53,7 +53,7 @@ std::string ReadAll(int fd) {
 GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int timeoutMs,
                   const std::string& killOn) {
   return RunOrvaneWith(
-      args, [&](const GameRun& run) { return !killOn.empty() && run.messages.back() == killOn; }, extraEnv,
+      args, [&](const GameRun& run) { return !killOn.empty() && run.messages.back().rfind(killOn, 0) == 0; }, extraEnv,
       timeoutMs);
 }
 

@@ -19,7 +19,7 @@ struct GameRun {
 
 // Runs `orvane <args>` (found through ORVANE_TEST_BIN) with the debug link on a free
 // port; extraEnv entries are "NAME=value". Kills the game after timeoutMs, or with SIGKILL
-// as soon as the link message killOn (when not empty) arrives.
+// as soon as a link message beginning with killOn (when not empty) arrives.
 GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
                   int timeoutMs = 30000, const std::string& killOn = {});
 // The same, handing each link message to onMessage as it arrives (the run so far, the
