@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/fs.h"
+#include "platform/fs_sys.h"
 
 #if defined(__linux__)
 #include <sys/inotify.h>
@@ -24,13 +25,25 @@ void AddOnce(std::vector<std::string>& list, std::string path) {
   if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
 }
 
+// OS paths are UTF-8 with '/' between components here, as NativePath makes them; on
+// Windows std::filesystem would read a narrow string in the C library's locale and write
+// '\\', so it is handed and asked for UTF-8 in the generic form explicitly.
+stdfs::path PathOf(std::string_view utf8) {
+  return stdfs::path(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string Utf8Of(const stdfs::path& path) {
+  std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
 }  // namespace
 
 std::string CanonicalPath(std::string_view enginePath) {
   std::string native = NativePath(enginePath);
   std::error_code ec;
-  stdfs::path canonical = stdfs::weakly_canonical(stdfs::absolute(native, ec), ec);
-  return ec ? native : canonical.string();
+  stdfs::path canonical = stdfs::weakly_canonical(stdfs::absolute(PathOf(native), ec), ec);
+  return ec ? native : sys::StoredSpelling(Utf8Of(canonical));
 }
 
 #if defined(__linux__)
@@ -105,11 +118,11 @@ struct FileWatch::Impl {
   void Look(std::vector<std::string>* changed) {
     std::error_code ec;
     for (const std::string& root : roots) {
-      for (stdfs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+      for (stdfs::recursive_directory_iterator it(PathOf(root), ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         stdfs::file_time_type t = it->last_write_time(ec);
         if (ec) continue;
-        std::string path = it->path().string();
+        std::string path = Utf8Of(it->path());
         auto [entry, added] = seen.try_emplace(path, t);
         if (added || entry->second != t) {
           entry->second = t;
@@ -126,7 +139,7 @@ FileWatch::~FileWatch() = default;
 bool FileWatch::Watch(std::string_view folder) {
   std::string root = CanonicalPath(folder);
   std::error_code ec;
-  if (!stdfs::is_directory(root, ec)) return false;
+  if (!stdfs::is_directory(PathOf(root), ec)) return false;
   impl_->roots.push_back(root);
   impl_->Look(nullptr);
   return true;

@@ -29,8 +29,9 @@ class FileWatch {
   std::unique_ptr<Impl> impl_;
 };
 
-// The canonical OS path (absolute, links and "." resolved as far as they exist) of an
-// engine path; the native path itself when it cannot be resolved.
+// The canonical OS path (absolute, links and "." resolved as far as they exist, UTF-8,
+// '/' between components) of an engine path; the native path itself when it cannot be
+// resolved.
 std::string CanonicalPath(std::string_view enginePath);
 
 }  // namespace platform

@@ -52,6 +52,9 @@ bool IsSymbolicLink(std::string_view enginePath) {
   return ::lstat(NativePath(enginePath).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+// Names match letter for letter here, and NativePath has already found each one.
+std::string sys::StoredSpelling(const std::string& native) { return native; }
+
 std::FILE* sys::OpenRegular(const std::string& native) {
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is refused below.
   int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

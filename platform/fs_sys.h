@@ -18,5 +18,8 @@ bool ListFolder(const std::string& dir, const std::function<bool(std::string_vie
 std::FILE* OpenStream(const std::string& path, const char* mode);
 // Opens a regular file for reading; a folder, a FIFO or a device is refused (nullptr).
 std::FILE* OpenRegular(const std::string& path);
+// An absolute path of an existing file or folder spelt as the file system stores it
+// (where names match ignoring letter case); the path itself when it cannot be told.
+std::string StoredSpelling(const std::string& path);
 
 }  // namespace platform::sys

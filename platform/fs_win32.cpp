@@ -61,6 +61,32 @@ bool IsSymbolicLink(std::string_view enginePath) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+std::string sys::StoredSpelling(const std::string& native) {
+  // Backup semantics open folders too; no access right is needed to ask for the name.
+  HANDLE h = CreateFileW(Widen(native).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return native;
+  std::wstring buf(MAX_PATH, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
+  if (n >= buf.size()) {
+    buf.resize(n);
+    n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
+  }
+  CloseHandle(h);
+  if (n == 0 || n >= buf.size()) return native;
+  buf.resize(n);
+  // The answer is \\?\C:\... or \\?\UNC\server\share\...; the rest of the engine
+  // writes C:/... and //server/share/...
+  std::wstring_view name = buf;
+  std::wstring out;
+  if (name.starts_with(L"\\\\?\\UNC\\")) out = L"\\\\" + std::wstring(name.substr(8));
+  else if (name.starts_with(L"\\\\?\\")) out = name.substr(4);
+  else out = name;
+  for (wchar_t& c : out)
+    if (c == L'\\') c = L'/';
+  return Narrow(out);
+}
+
 std::FILE* sys::OpenRegular(const std::string& native) {
   // A folder does not open without backup semantics; a device (NUL, CON, a pipe) opens
   // but is no disk file.

@@ -18,7 +18,8 @@ const LongStep& LastLongStep() { return g_last; }
 
 std::string LongStepText(const LongStep& step) {
   std::string text = step.file.empty() ? std::string("(script without a file)") : step.file;
-  text += step.line > 0 ? ":" + std::to_string(step.line) : std::string(": end of function");
+  if (step.line > 0) text.append(":").append(std::to_string(step.line));
+  else text += ": end of function";
   text += ", function " + step.function;
   if (!step.thread.empty()) text += ", thread " + step.thread;
   if (!step.task.empty()) text += ", task " + step.task;

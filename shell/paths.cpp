@@ -57,7 +57,7 @@ std::string GameName(std::string_view path) {
     full = g_current + (last == '/' || last == '\\' ? "" : "\\") + full;
   }
   if (!g_root.empty() && full.size() > g_root.size() && full.compare(0, g_root.size(), g_root) == 0)
-    return "$" + full.substr(g_root.size());
+    return std::string("$").append(full, g_root.size());
   return full;
 }
 

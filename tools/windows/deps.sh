@@ -37,9 +37,14 @@ declare -A SOURCE_OF=(
   [libspirv-cross-c-shared-dev]=spirv-cross
   [googletest]=googletest
   [libstb-dev]=libstb
+  [libimgui-dev]=imgui
 )
 # Small ones first: a recipe that fails, fails early. SDL2_mixer needs SDL2.
-ORDER=(libstb libepoxy freetype googletest spirv-cross libsdl2 libsdl2-mixer glslang)
+# Dear ImGui came later: it is last so the stamps of the others stay as they were.
+ORDER=(libstb libepoxy freetype googletest spirv-cross libsdl2 libsdl2-mixer glslang imgui)
+# Libraries whose recipe replaces all of its own files, so the prefix need not be renamed
+# for a new version of them: their stamp carries the version.
+SELF_CONTAINED=(imgui)
 
 # --- Sources through a private apt configuration ---
 apt_dir=$build_dir/apt
@@ -201,6 +206,29 @@ Cflags: -I\${prefix}/include/stb
 EOF
 }
 
+build_imgui() {
+  # The core of Dear ImGui (no backend: the engine draws it through its own device) into
+  # a static library, with the include folder and pkg-config name of Debian's libimgui-dev.
+  local src out=$build_dir/deps-build/imgui f objs=()
+  src=$(fetch imgui)
+  rm -rf "$out" "$prefix/include/imgui" "$prefix/lib/libimgui.a" "$prefix/lib/pkgconfig/imgui.pc"
+  mkdir -p "$out" "$prefix/include/imgui" "$prefix/lib/pkgconfig"
+  for f in imgui imgui_draw imgui_tables imgui_widgets; do
+    heavy ${CCACHE:+ccache} "$host-g++-posix" -O2 -I"$src" -c "$src/$f.cpp" -o "$out/$f.o"
+    objs+=("$out/$f.o")
+  done
+  "$host-ar" rcs "$prefix/lib/libimgui.a" "${objs[@]}"
+  cp "$src"/imconfig.h "$src"/imgui.h "$src"/imgui_internal.h "$src"/imstb_*.h "$prefix/include/imgui/"
+  cat >"$prefix/lib/pkgconfig/imgui.pc" <<EOF
+prefix=$prefix
+Name: imgui
+Description: Dear ImGui core
+Version: ${VERSION[imgui]%%+*}
+Libs: -L\${prefix}/lib -limgui
+Cflags: -I\${prefix}/include/imgui
+EOF
+}
+
 LAUNCHER=()
 CCACHE=
 if command -v ccache >/dev/null; then
@@ -208,7 +236,9 @@ if command -v ccache >/dev/null; then
   CCACHE="'ccache', "
 fi
 
-key=$( { "$host-g++-posix" --version | head -1; for s in "${ORDER[@]}"; do echo "$s ${VERSION[$s]}"; done; } |
+keyed() { local s; for s in "${SELF_CONTAINED[@]}"; do [ "$s" != "$1" ] || return 1; done; }
+key=$( { "$host-g++-posix" --version | head -1
+         for s in "${ORDER[@]}"; do keyed "$s" || continue; echo "$s ${VERSION[$s]}"; done; } |
        sha256sum | cut -c1-16)
 prefix=${XDG_CACHE_HOME:-$HOME/.cache}/orvane/windows-deps/$key
 mkdir -p "$prefix/.stamps"
