@@ -25,7 +25,7 @@ LineFile SplitLines(std::string_view data) {
       std::size_t textEnd = nl;
       if (textEnd > pos && data[textEnd - 1] == '\r') --textEnd;
       line.text = data.substr(pos, textEnd - pos);
-      line.end = data.substr(textEnd, nl + 1 - textEnd);
+      line.end = nl + 1 - textEnd == 2 ? "\r\n" : "\n";  // the line end as found, CRLF or LF
       pos = nl + 1;
     }
     file.lines.push_back(std::move(line));

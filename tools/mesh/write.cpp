@@ -65,7 +65,7 @@ std::string PostureText(const Model& model, const std::string& source) {
   std::string s = "// Written by orvane-mesh from " + Source(source) + ": one line per part, x,y,z and degrees.\n";
   s += "FrameCount=" + std::to_string(model.postures.size()) + "\n";
   for (std::size_t i = 0; i < model.postures.size(); ++i) {
-    s += "[" + std::to_string(i + 1) + "]\n";
+    s.append("[").append(std::to_string(i + 1)).append("]\n");  // not "[" + ...: GCC 12 -Wrestrict
     for (const Pose& p : model.postures[i]) s += List({p[0], p[1], p[2], p[3], p[4], p[5]}) + "\n";
   }
   return s;
