@@ -34,11 +34,7 @@ constexpr MinimalFile kFiles[] = {
      "[data]\n"
      "Runs=0.000000\n"},
     {"Global/ExtraGlobalVariables.dat",
-     "// Global number variables every script shares, one name a line inside a section.\n"
-     "// They start at 0 and are not saved (record.* entries are).\n"
-     "// [records] names every record of Record.dat once more, so that the game still starts\n"
-     "// for a new player or after a deleted save: a record of the same name takes the place\n"
-     "// of its line, and without one scripts read 0 or the default they set.\n"
+     ORVANE_EXTRA_GLOBALS_COMMENT
      "[game]\n"
      "Score\n"
      "[records]\n"

@@ -17,6 +17,15 @@ struct StarterImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
 };
+// The opening comment of a new root's ExtraGlobalVariables.dat, with the [records]
+// pattern that lets a game start without its record file.
+#define ORVANE_EXTRA_GLOBALS_COMMENT \
+  "// Global number variables every script shares, one name a line inside a section.\n" \
+  "// They start at 0 and are not saved (record.* entries are).\n" \
+  "// [records] names every record of Record.dat once more, so that the game still starts\n" \
+  "// for a new player or after a deleted save: a record of the same name takes the place\n" \
+  "// of its line, and without one scripts read 0 or the default they set.\n"
+
 // What a template adds to (or puts in place of) the minimal root's files.
 struct GameTemplate {
   std::vector<StarterFile> files;
