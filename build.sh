@@ -16,7 +16,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
-  libfreetype-dev libfontconfig-dev fonts-wqy-microhei libstb-dev
+  libfreetype-dev libfontconfig-dev fonts-wqy-microhei libstb-dev libphysfs-dev
   libgtk-3-dev libassimp-dev libimgui-dev
   glslang-dev glslang-tools spirv-tools libspirv-cross-c-shared-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

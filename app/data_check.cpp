@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "audio/sound_system.h"
 #include "data/config_file.h"
+#include "data/game_info.h"
 #include "platform/ascii.h"
 #include "platform/fs.h"
 #include "platform/sound.h"
@@ -24,6 +25,7 @@
 #include "script/host.h"
 #include "shell/paths.h"
 #include "shell/report.h"
+#include "shell/saves.h"
 
 namespace {
 
@@ -352,6 +354,8 @@ std::vector<DataLoad> FindDataLoads(std::string_view text, const std::string& sc
 
 int CheckGameRoot() {
   const std::string root = platform::CurrentDirectory();
+  paths::SetGameRoot(root);
+  saves::Choose(game_info::FolderName(root), false);
   ProvideScriptApi();
   std::vector<std::string> scripts;
   script_host::CheckCounts counts = script_host::CheckScriptFiles(root, stdout, &scripts);
@@ -361,7 +365,7 @@ int CheckGameRoot() {
 
   // The loads as the game would make them: settings read, subsystems bound, a renderer
   // without a window (the null device), no sound device.
-  ReadSettings("$\\Global\\Settings.txt", g_settings);
+  ReadSettings(saves::Resolve("$\\Global\\Settings.txt"), g_settings);
   // Sounds are decoded as the game would, on a device that plays nowhere.
   platform::sound::UseSilentOutput();
   g_sound.Start();
@@ -391,6 +395,7 @@ int CheckGameRoot() {
   g_scene.Release();
   g_frame.Shutdown();
 
+  if (const std::string where = saves::Describe(); !where.empty()) std::printf("%s\n", where.c_str());
   std::printf("%zu script(s) checked, %d failed, %d error(s), %d warning(s)", counts.files, counts.failed,
               counts.errors, counts.warnings);
   if (loads || checker.errors || checker.warnings)

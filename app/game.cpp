@@ -11,6 +11,7 @@
 #include "app/live_reload.h"
 #include "shell/paths.h"
 #include "shell/report.h"
+#include "shell/saves.h"
 #include "app/scene.h"
 #include "app/scene_commands.h"
 #include "app/settings.h"
@@ -235,8 +236,11 @@ int RunGame(const Options& o, InputSource* live) {
   }
   // 4. The game root.
   paths::SetGameRoot(platform::CurrentDirectory());
+  // Saves stay in the root, or go to the user's own folder when the root cannot be written.
+  if (saves::Choose(game_info::FolderName(paths::GameRoot())).perUser)
+    std::fprintf(stderr, "orvane: %s\n", saves::Describe().c_str());
   // 5. Settings.
-  ReadSettings("$\\Global\\Settings.txt", g_settings);
+  ReadSettings(saves::Resolve("$\\Global\\Settings.txt"), g_settings);
   // 6. The window at the configured size.
   if (g_frame.window) {
     g_frame.window->SizeClient(g_settings.width, g_settings.height);
@@ -250,7 +254,7 @@ int RunGame(const Options& o, InputSource* live) {
   if (source) g_frame.input.CreateForReplay(source->Joystick(), g_settings.deadzone);
   else g_frame.input.Create(!o.headless, g_settings.deadzone);
   // 9. Record file "$\global\Record.dat".
-  script_host::LoadRecordFile();
+  script_host::LoadRecordFile(saves::Resolve("$\\global\\Record.dat"));
   // 10. Script API, constants, global input table. Subsystem handler tables are handed
   // over first (script_api::Provide); entries without one do nothing.
   script_host::SetQuitHook(&RequestQuit);
@@ -337,7 +341,8 @@ int RunGame(const Options& o, InputSource* live) {
   g_sound.Shutdown();
   g_scene.Release();
   g_frame.Shutdown();
-  script_host::SaveRecordFile();
+  // A record file that could not be saved has been reported; the run did not end well.
+  if (!script_host::SaveRecordFile()) exitCode = 1;
   if (!o.headless) platform::QuitVideo();
   return exitCode;
 }

@@ -70,8 +70,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!o.root.empty() && !platform::SetCurrentDirectory(o.root)) {
-    std::fprintf(stderr, "orvane: cannot enter game root '%s'\n", o.root.c_str());
+  // A game root is a folder or a zip archive of one.
+  std::string why;
+  if (!o.root.empty() && !platform::SetCurrentDirectory(o.root) && !platform::MountArchive(o.root, why)) {
+    std::fprintf(stderr, "orvane: cannot enter game root '%s': %s\n", o.root.c_str(), why.c_str());
     return 2;
   }
   report::SetExplainer(&Explain);

@@ -11,8 +11,8 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kLongestPending = cfg::kMaxLine + 1;
 }  // namespace
 
-LineReader::LineReader(std::string_view path) : file_(platform::OpenRegularFile(path)) {
-  if (file_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+LineReader::LineReader(std::string_view path) : file_(path) {
+  if (file_.IsOpen()) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 
 void LineReader::Fill() {
@@ -21,7 +21,7 @@ void LineReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  std::size_t n = std::fread(buffer_.get() + end_, 1, kBufferSize - end_, file_.get());
+  std::size_t n = file_.Read(buffer_.get() + end_, kBufferSize - end_);
   end_ += n;
   if (n == 0) eof_ = true;
   if (first_ && end_ >= 3 && std::memcmp(buffer_.get(), "\xEF\xBB\xBF", 3) == 0) begin_ = 3;  // an editor's UTF-8 mark
@@ -29,7 +29,7 @@ void LineReader::Fill() {
 }
 
 bool LineReader::Next(std::string& line) {
-  if (!file_ || done_) return false;
+  if (!file_.IsOpen() || done_) return false;
   for (;;) {
     const char* start = buffer_.get() + begin_;
     const void* nl = std::memchr(start, '\n', end_ - begin_);
@@ -56,15 +56,15 @@ bool LineReader::Next(std::string& line) {
 
 bool LineReader::ReadRest(std::string& rest, std::size_t maxBytes) {
   rest.clear();
-  if (!file_ || !longLine_) return false;
+  if (!file_.IsOpen() || !longLine_) return false;
   rest.assign(buffer_.get() + begin_, end_ - begin_);
   begin_ = end_ = 0;
   while (!eof_ && rest.size() <= maxBytes) {
-    std::size_t n = std::fread(buffer_.get(), 1, kBufferSize, file_.get());
+    std::size_t n = file_.Read(buffer_.get(), kBufferSize);
     if (n == 0) eof_ = true;
     rest.append(buffer_.get(), n);
   }
-  if (rest.size() <= maxBytes && !std::ferror(file_.get())) return true;
+  if (rest.size() <= maxBytes && !file_.Failed()) return true;
   rest.clear();
   return false;
 }

@@ -2,16 +2,17 @@
 // buffer, so neither an endless file (/dev/zero) nor a huge one costs more memory than
 // one line: reading stops at the first line longer than the format allows.
 #pragma once
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/fs.h"
 
 class LineReader {
  public:
   // Opens a regular file; a FIFO, device or folder counts as unreadable.
   explicit LineReader(std::string_view path);
-  bool Opened() const { return file_ != nullptr; }
+  bool Opened() const { return file_.IsOpen(); }
   // The next line without its line end ("\n" or "\r\n"). False at the end of the file,
   // at the first over-long line (which ends the file) or on a read error.
   bool Next(std::string& line);
@@ -24,10 +25,7 @@ class LineReader {
  private:
   void Fill();
 
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  platform::InputFile file_;
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0, end_ = 0;  // unread bytes are buffer_[begin_, end_)
   bool eof_ = false, done_ = false, longLine_ = false, first_ = true;

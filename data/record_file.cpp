@@ -11,6 +11,7 @@
 #include "data/line_reader.h"
 #include "platform/ascii.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -147,5 +148,9 @@ bool CRecordFile::Save() const {
   // The full path, not the current directory: a missing folder must fail the save
   // rather than write the records somewhere else.
   paths::ChangeDirectory(paths::DirectoryPart(path));
-  return platform::WriteFileAtomic(full, text);
+  std::string why;
+  if (platform::WriteFileAtomic(full, text, &why)) return true;
+  report::ObjectMessage(name, "record file not saved: " + platform::Utf8ToGbk(platform::NativePath(full)) + ": " +
+                                  platform::Utf8ToGbk(why));
+  return false;
 }

@@ -20,7 +20,8 @@ class CRecordFile {
   // copy of the game saving in between keeps every record this one left alone. Lines
   // from an over-long line on, which no reader sees, follow the records byte for byte.
   // Writes nothing when no record changed. The file is replaced atomically. True when
-  // there was nothing to write or the write succeeded.
+  // there was nothing to write or the write succeeded; a failure is reported with the
+  // file's path and the reason.
   bool Save() const;
 
   std::string name = "CRecordFile";

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/fs.h"
@@ -35,16 +36,42 @@ std::FILE* OpenStream(const std::string& path, const char* mode) { return std::f
 
 }  // namespace sys
 
-std::string CurrentDirectory() {
+std::string sys::CurrentDirectory() {
   char buf[PATH_MAX];
   if (!::getcwd(buf, sizeof buf)) return {};
   return Utf8ToGbk(buf);
 }
 
-bool SetCurrentDirectory(std::string_view enginePath) {
-  std::string p = NativePath(enginePath);
-  if (p.empty()) return false;
-  return ::chdir(p.c_str()) == 0;
+bool sys::SetCurrentDirectory(const std::string& native) { return ::chdir(native.c_str()) == 0; }
+
+bool sys::IsRegularFile(const std::string& native) {
+  struct stat st;
+  return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool sys::IsFolder(const std::string& native) {
+  struct stat st;
+  return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool sys::MakeFolder(const std::string& native) { return ::mkdir(native.c_str(), 0755) == 0 || errno == EEXIST; }
+
+bool sys::CanWriteIn(const std::string& folder) {
+  std::string probe = folder + "/.orvane-write-test-XXXXXX";
+  int fd = ::mkstemp(probe.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+std::string sys::UserDataBase() {
+  // The XDG rule: a relative $XDG_DATA_HOME is to be ignored.
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && data[0] == '/') return data;
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/share";
+  return {};
 }
 
 bool IsSymbolicLink(std::string_view enginePath) {
@@ -115,13 +142,17 @@ void RemoveStaleTemporaries(std::string_view enginePath) {
   ::close(dfd);
 }
 
-bool WriteFileAtomic(std::string_view enginePath, std::string_view data) {
+bool sys::WriteAtomic(std::string_view enginePath, std::string_view data, std::string* why) {
   std::string target = WriteTarget(enginePath);
+  auto fail = [why](const char* what) {
+    if (why) *why = what;
+    return false;
+  };
   struct stat existing;
-  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
+  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return fail("it is not a regular file");
   std::string tmpl = target + std::string(kTempInfix) + std::string(kTempSuffixLength, 'X');
   int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return false;
+  if (fd < 0) return fail(std::strerror(errno));
   const char* p = data.data();
   std::size_t left = data.size();
   bool ok = true;
@@ -135,17 +166,18 @@ bool WriteFileAtomic(std::string_view enginePath, std::string_view data) {
     p += w;
     left -= static_cast<std::size_t>(w);
   }
-  if (ok) ok = ::fsync(fd) == 0;
+  int error = ok ? 0 : errno;
+  if (ok && ::fsync(fd) != 0) ok = false, error = errno;
   // mkstemp makes the file 0600; keep the mode of the file it replaces.
   if (ok) {
     struct stat st;
     ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
   }
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(tmpl.c_str(), target.c_str()) == 0;
+  if (::close(fd) != 0 && ok) ok = false, error = errno;
+  if (ok && ::rename(tmpl.c_str(), target.c_str()) != 0) ok = false, error = errno;
   if (!ok) {
     ::unlink(tmpl.c_str());
-    return false;
+    return fail(std::strerror(error));
   }
   int dfd = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {

@@ -21,5 +21,17 @@ std::FILE* OpenRegular(const std::string& path);
 // An absolute path of an existing file or folder spelt as the file system stores it
 // (where names match ignoring letter case); the path itself when it cannot be told.
 std::string StoredSpelling(const std::string& path);
+// The process's current directory (engine, GBK) and changing it; no archive here.
+std::string CurrentDirectory();
+bool SetCurrentDirectory(const std::string& path);
+bool IsRegularFile(const std::string& path);
+bool IsFolder(const std::string& path);
+bool MakeFolder(const std::string& path);
+// Makes and removes a new file in the folder.
+bool CanWriteIn(const std::string& folder);
+// fs.h's WriteFileAtomic on a disk path (engine path, any letter case).
+bool WriteAtomic(std::string_view enginePath, std::string_view data, std::string* why);
+// The folder the system keeps users' program data in (UTF-8), or empty.
+std::string UserDataBase();
 
 }  // namespace platform::sys

@@ -7,7 +7,9 @@
 #undef SetCurrentDirectory
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
+#include <string>
 
 #include "platform/fs.h"
 #include "platform/fs_sys.h"
@@ -41,7 +43,7 @@ std::FILE* OpenStream(const std::string& path, const char* mode) {
 using sys::Narrow;
 using sys::Widen;
 
-std::string CurrentDirectory() {
+std::string sys::CurrentDirectory() {
   DWORD n = GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return {};
   std::wstring buf(n, L'\0');
@@ -51,9 +53,34 @@ std::string CurrentDirectory() {
   return Utf8ToGbk(Narrow(buf));
 }
 
-bool SetCurrentDirectory(std::string_view enginePath) {
-  std::string p = NativePath(enginePath);
-  return !p.empty() && SetCurrentDirectoryW(Widen(p).c_str()) != 0;
+bool sys::SetCurrentDirectory(const std::string& native) { return SetCurrentDirectoryW(Widen(native).c_str()) != 0; }
+
+bool sys::IsRegularFile(const std::string& native) {
+  DWORD a = GetFileAttributesW(Widen(native).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
+bool sys::IsFolder(const std::string& native) {
+  DWORD a = GetFileAttributesW(Widen(native).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool sys::MakeFolder(const std::string& native) {
+  return CreateDirectoryW(Widen(native).c_str(), nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool sys::CanWriteIn(const std::string& folder) {
+  const std::wstring probe = Widen(folder + "/.orvane-write-test-" + std::to_string(GetCurrentProcessId()));
+  HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(h);
+  return true;
+}
+
+std::string sys::UserDataBase() {
+  const wchar_t* appData = _wgetenv(L"APPDATA");
+  return appData && appData[0] ? Narrow(appData) : std::string();
 }
 
 bool IsSymbolicLink(std::string_view enginePath) {
@@ -177,13 +204,32 @@ void RemoveStaleTemporaries(std::string_view enginePath) {
   FindClose(h);
 }
 
-bool WriteFileAtomic(std::string_view enginePath, std::string_view data) {
+namespace {
+
+// The system's words for an error code.
+std::string ErrorText(DWORD code) {
+  wchar_t* text = nullptr;
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string out = n ? Narrow(std::wstring_view(text, n)) : "error " + std::to_string(code);
+  if (text) LocalFree(text);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == '.')) out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+bool sys::WriteAtomic(std::string_view enginePath, std::string_view data, std::string* why) {
   const std::wstring target = WriteTarget(enginePath);
+  auto fail = [why](std::string what) {
+    if (why) *why = std::move(what);
+    return false;
+  };
   DWORD existing = GetFileAttributesW(target.c_str());
-  if (existing != INVALID_FILE_ATTRIBUTES && !IsPlainFile(existing)) return false;
+  if (existing != INVALID_FILE_ATTRIBUTES && !IsPlainFile(existing)) return fail("it is not a regular file");
   std::wstring tmp;
   HANDLE h = CreateTemporary(target, tmp);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  if (h == INVALID_HANDLE_VALUE) return fail(ErrorText(GetLastError()));
   const char* p = data.data();
   std::size_t left = data.size();
   bool ok = true;
@@ -194,10 +240,13 @@ bool WriteFileAtomic(std::string_view enginePath, std::string_view data) {
     left -= wrote;
   }
   if (ok) ok = FlushFileBuffers(h) != 0;
-  if (!CloseHandle(h)) ok = false;
-  if (ok) ok = MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  if (!ok) DeleteFileW(tmp.c_str());
-  return ok;
+  DWORD error = ok ? 0 : GetLastError();
+  if (!CloseHandle(h) && ok) ok = false, error = GetLastError();
+  if (ok && !MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    ok = false, error = GetLastError();
+  if (ok) return true;
+  DeleteFileW(tmp.c_str());
+  return fail(ErrorText(error));
 }
 
 }  // namespace platform

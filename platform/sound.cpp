@@ -205,12 +205,16 @@ bool Music::Open(std::string_view enginePath) {
   // The stream reader trusts chunk sizes too (it reads tag chunks whole); music is
   // streamed, so its decoded size does not matter. Files above ReadWholeFile's cap
   // (256 MB) are refused with it.
-  std::string bytes;
-  if (!ReadWholeFile(enginePath, bytes)) return false;
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  if (!ChunkSizesFit(std::span<const std::uint8_t>(data, bytes.size()), false)) return false;
-  std::string native = NativePath(enginePath);
-  music_ = Mix_LoadMUS(native.c_str());
+  // The stream decodes from memory, so music plays from an archive as from a folder.
+  if (!ReadWholeFile(enginePath, bytes_) || bytes_.size() > 0x7FFFFFFF) return false;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes_.data());
+  if (!ChunkSizesFit(std::span<const std::uint8_t>(data, bytes_.size()), false)) {
+    bytes_.clear();
+    return false;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+  music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+  if (!music_) bytes_.clear();
   return music_ != nullptr;
 }
 
@@ -232,6 +236,7 @@ void Music::Close() {
   if (g_open) Mix_HaltMusic();
   Mix_FreeMusic(music_);
   music_ = nullptr;
+  bytes_.clear();
 }
 
 void StartCapture() {

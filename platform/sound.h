@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,7 @@ class Music {
 
  private:
   _Mix_Music* music_ = nullptr;
+  std::string bytes_;  // the file the stream decodes, kept while it plays
 };
 
 // False when a RIFF/WAVE or FORM/AIFF file declares sizes its bytes cannot hold: a chunk

@@ -17,6 +17,7 @@
 #include "script/host.h"
 #include "shell/paths.h"
 #include "shell/report.h"
+#include "shell/saves.h"
 
 namespace script_host {
 namespace {
@@ -117,7 +118,7 @@ CheckCounts CheckScriptFiles(std::string_view root, std::FILE* out, std::vector<
   paths::SetGameRoot(root);
   g_recordReports.clear();
   report::Sink previousSink = report::SetSink(&CollectRecordReport);
-  LoadRecordFile();
+  LoadRecordFile(saves::Resolve("$\\global\\Record.dat"));
   report::SetSink(previousSink);
   RegisterApi();
 
@@ -135,7 +136,7 @@ CheckCounts CheckScriptFiles(std::string_view root, std::FILE* out, std::vector<
   Printer printer(out, rootNative);
   CheckCounts counts;
   counts.files = files.size();
-  fs::path recordNative = platform::NativePath(paths::Resolve("$\\global\\Record.dat"));
+  fs::path recordNative = platform::NativePath(saves::Resolve("$\\global\\Record.dat"));
   for (const std::string& text : g_recordReports) printer.Print(recordNative, {0, true, text, {}});
   for (const auto& [folder, why] : found.unreadableFolders) {
     printer.Unreadable(folder, why, true);

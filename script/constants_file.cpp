@@ -1,6 +1,8 @@
 #include "script/constants_file.h"
 
+#include "platform/fs.h"
 #include "shell/paths.h"
+#include "shell/saves.h"
 #include "data/config_file.h"
 #include "script/expr/constants.h"
 #include "script/expr/lexer.h"
@@ -37,6 +39,15 @@ void RegisterConstantLines(const std::vector<std::string>& lines) {
 }
 
 void ReadConstantsFile() {
+  // Saves kept for the user: the settings tool's two lines of the user's copy come first
+  // (the first definition of a name wins); every other constant stays the game's own,
+  // so a newer game is not held to the copy its first run made.
+  const std::string mine = saves::Resolve("$\\Global\\Definitions.txt");
+  if (saves::Chosen().perUser && platform::FileExists(mine))
+    cfg::ForEachLine(mine, [](const std::string& line) {
+      if (line.find("Difficulty=") != std::string::npos || line.find("deadzone=") != std::string::npos)
+        RegisterConstantLine(line);
+    });
   paths::ChangeDirectory("$\\global");
   cfg::ForEachLine("Definitions.txt", RegisterConstantLine);
 }

@@ -1,6 +1,7 @@
 #include "support/game_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +75,12 @@ GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<
     setenv("ORVANE_LINK_PORT", std::to_string(listener.Port()).c_str(), 1);
     setenv("ORVANE_NO_DIALOGS", "1", 1);
     for (const auto& e : extraEnv) putenv(strdup(e.c_str()));
+    // A test run as root plays a player without rights: permissions do not bind root.
+    if (const char* uid = getenv(kRunAsVariable)) {
+      const int id = atoi(uid);
+      unsetenv(kRunAsVariable);
+      if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(126);
+    }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

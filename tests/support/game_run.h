@@ -17,6 +17,10 @@ struct GameRun {
   std::vector<std::string> WithoutMissingGlobals() const;
 };
 
+// An extraEnv entry of this name ("ORVANE_TEST_RUN_AS=65534") runs the game as that user
+// and group, without supplementary groups; the game does not see it.
+inline constexpr char kRunAsVariable[] = "ORVANE_TEST_RUN_AS";
+
 // Runs `orvane <args>` (found through ORVANE_TEST_BIN) with the debug link on a free
 // port; extraEnv entries are "NAME=value". Kills the game after timeoutMs, or with SIGKILL
 // as soon as a link message beginning with killOn (when not empty) arrives.
