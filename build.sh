@@ -31,8 +31,9 @@ WINDOWS_PACKAGES=(
 )
 # libFuzzer comes with clang's runtime; the fuzz tree is optional and built apart.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# The generators of tools/make_assets.sh: Python, and the OGG and MP3 encoders of the music.
-ASSET_PACKAGES=(python3 vorbis-tools lame)
+# The generators of tools/make_assets.sh: Python, the OGG and MP3 encoders of the music,
+# and the font tools with the fonts the shipped font files are cut from.
+ASSET_PACKAGES=(python3 vorbis-tools lame python3-fonttools fonts-wqy-microhei fonts-dejavu-core)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 

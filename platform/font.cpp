@@ -12,7 +12,9 @@
 #include <cstring>
 
 #include "platform/ascii.h"
+#include "platform/font_info.h"
 #include "platform/font_match.h"
+#include "platform/fs.h"
 #include "platform/text.h"
 #include "platform/text_sys.h"
 
@@ -62,9 +64,48 @@ bool IsChineseFamily(std::string_view utf8) {
   return std::find(std::begin(kNames), std::end(kNames), lower) != std::end(kNames);
 }
 
-const FaceMatch& CjkFallback() {
-  static const FaceMatch m = sys::FindFace("", 400, false, "zh-cn");
-  return m;
+// The game's own fonts. A face opened from memory reads its file's bytes for as long as
+// it lives, so the bytes stay until exit even when another folder is used.
+struct GameFonts {
+  std::string folder;
+  std::vector<std::unique_ptr<const std::string>> files;
+  std::vector<sys::FaceInfo> faces;
+};
+
+GameFonts& Game() {
+  static GameFonts fonts;
+  return fonts;
+}
+
+bool IsFontFile(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string ext = ascii::Lower(name.substr(dot));
+  return ext == ".ttf" || ext == ".otf" || ext == ".ttc" || ext == ".otc";
+}
+
+bool FindGameFace(const std::string& family, int weight, bool italic, FaceMatch& m) {
+  if (family.empty()) return false;
+  const sys::FaceInfo* f = sys::Closest(sys::OfFamily(Game().faces, ascii::Lower(family)), weight, italic);
+  if (!f) return false;
+  m = sys::MatchOf(*f, weight, italic);
+  m.exact = true;
+  return true;
+}
+
+// The face a family resolves to: the game's own, else the system's.
+FaceMatch FindFace(const std::string& family, int weight, bool italic) {
+  FaceMatch m;
+  if (FindGameFace(family, weight, italic, m)) return m;
+  return sys::FindFace(family, weight, italic, IsChineseFamily(family) ? "zh-cn" : nullptr);
+}
+
+// The face for characters a face lacks: the game's own Chinese face, else the system's.
+FaceMatch CjkFallback() {
+  for (const sys::FaceInfo& f : Game().faces)
+    if (f.cjk && !f.italic) return sys::MatchOf(f, 400, false);
+  static const FaceMatch system = sys::FindFace("", 400, false, "zh-cn");
+  return system;
 }
 
 // Sizes face so that its Windows cell (win ascent + win descent, else hhea) is
@@ -106,8 +147,14 @@ double NaturalWidth(FT_Face face) {
 
 FT_Face OpenFtFace(const FaceMatch& m) {
   FT_Face face = nullptr;
-  if (m.file.empty() || !Library()) return nullptr;
-  if (!sys::OpenFaceFile(Library(), m.file, m.index, &face)) return nullptr;
+  if ((m.file.empty() && !m.bytes) || !Library()) return nullptr;
+  if (m.bytes) {
+    if (FT_New_Memory_Face(Library(), reinterpret_cast<const FT_Byte*>(m.bytes->data()), FT_Long(m.bytes->size()),
+                           m.index, &face) != 0)
+      return nullptr;
+  } else if (!sys::OpenFaceFile(Library(), m.file, m.index, &face)) {
+    return nullptr;
+  }
   FT_Select_Charmap(face, FT_ENCODING_UNICODE);
   return face;
 }
@@ -126,9 +173,43 @@ char32_t NextGbkCodePoint(std::string_view text, std::size_t& pos) {
   return c ? c : 0xFFFD;
 }
 
+int UseGameFonts(std::string_view engineFolder) {
+  GameFonts& game = Game();
+  const std::string folder = NativePath(engineFolder);
+  if (folder == game.folder) return static_cast<int>(game.faces.size());
+  game.folder = folder;
+  game.faces.clear();
+  std::vector<std::string> names = ScanFolder(engineFolder, "*");
+  std::sort(names.begin(), names.end());  // the same choice among equals on every system
+  for (const std::string& name : names) {
+    if (!IsFontFile(name) || !Library()) continue;
+    const std::string path = std::string(engineFolder) + "\\" + name;
+    auto bytes = std::make_unique<std::string>();
+    if (!ReadWholeFile(path, *bytes) || bytes->empty()) continue;
+    const auto* data = reinterpret_cast<const FT_Byte*>(bytes->data());
+    bool used = false;
+    for (int index = 0, count = 1; index < count; ++index) {
+      FT_Face face = nullptr;
+      if (FT_New_Memory_Face(Library(), data, FT_Long(bytes->size()), index, &face) != 0) break;
+      count = static_cast<int>(face->num_faces);
+      sys::FaceInfo info;
+      info.file = NativePath(path);
+      info.bytes = bytes.get();
+      info.index = index;
+      if (sys::ReadFaceInfo(face, info)) {
+        game.faces.push_back(std::move(info));
+        used = true;
+      }
+      FT_Done_Face(face);
+    }
+    if (used) game.files.push_back(std::move(bytes));
+  }
+  return static_cast<int>(game.faces.size());
+}
+
 std::string MatchFontFile(std::string_view gbkFamily, bool* exact) {
   const std::string family = GbkToUtf8(gbkFamily);
-  const FaceMatch m = sys::FindFace(family, 400, false, IsChineseFamily(family) ? "zh-cn" : nullptr);
+  const FaceMatch m = FindFace(family, 400, false);
   if (exact) *exact = m.exact;
   return m.file;
 }
@@ -156,8 +237,8 @@ struct FontFace::Impl {
   FT_Face Fallback() {
     if (!fallbackTried) {
       fallbackTried = true;
-      const FaceMatch& m = CjkFallback();
-      if (!m.file.empty()) {
+      const FaceMatch m = CjkFallback();
+      if (!m.file.empty() || m.bytes) {
         fallback = OpenFtFace(m);
         if (fallback) {
           SizeFace(fallback, cellHeight);
@@ -178,7 +259,7 @@ bool FontFace::Open(const FontDesc& desc) {
   impl_.reset();
   const std::string family = GbkToUtf8(desc.face);
   const int weight = desc.weight <= 0 ? 400 : std::clamp(desc.weight, 1, 1000);
-  FaceMatch m = sys::FindFace(family, weight, desc.italic, IsChineseFamily(family) ? "zh-cn" : nullptr);
+  FaceMatch m = FindFace(family, weight, desc.italic);
   FT_Face face = OpenFtFace(m);
   if (!face) return false;
   auto impl = std::make_unique<Impl>();

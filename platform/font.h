@@ -61,6 +61,13 @@ class FontFace {
   std::unique_ptr<Impl> impl_;
 };
 
+// Makes the font files (TTF, OTF, TTC) of a game's folder (engine path; the game root's
+// "Fonts") found by their family names before the system's fonts, and its Chinese faces
+// the fallback for characters a face lacks. Files are read whole, so an archive's fonts
+// work too. A missing folder has none; the folder used last time is not read again.
+// Returns the number of faces found.
+int UseGameFonts(std::string_view engineFolder);
+
 // The UTF-8 path of the installed face fontconfig picks for a family (GBK) name, and
 // whether that face really is of that family. Empty when nothing matches.
 std::string MatchFontFile(std::string_view gbkFamily, bool* exact = nullptr);

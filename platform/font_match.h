@@ -11,6 +11,7 @@ namespace platform::sys {
 
 struct FaceMatch {
   std::string file;  // UTF-8 path; empty when nothing is installed
+  const std::string* bytes = nullptr;  // the file's bytes, for a face held in memory
   int index = 0;     // face index in the file
   std::string family;  // first family name of the face
   bool exact = false;  // the face really is of the family asked for

@@ -7,9 +7,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_SFNT_NAMES_H
-#include FT_TRUETYPE_IDS_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cstdio>
@@ -19,21 +16,14 @@
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/font_info.h"
 #include "platform/font_match.h"
 #include "platform/wide_win32.h"
 
 namespace platform::sys {
 namespace {
 
-struct Installed {
-  std::string file;
-  int index = 0;
-  std::vector<std::string> families;  // lower case; the first is the face's own
-  std::string family;                 // as the face writes it
-  int weight = 400;
-  bool italic = false;
-  bool cjk = false;  // has Chinese characters
-};
+using Installed = FaceInfo;
 
 std::string FontsFolder() {
   wchar_t dir[MAX_PATH];
@@ -66,35 +56,11 @@ FT_Library IndexLibrary() {
   return holder.lib;
 }
 
-// Name table strings in UTF-16BE (Microsoft platform) to UTF-8.
-std::string Utf16BeName(const FT_SfntName& name) {
-  std::wstring wide;
-  for (FT_UInt i = 0; i + 1 < name.string_len; i += 2)
-    wide.push_back(wchar_t((name.string[i] << 8) | name.string[i + 1]));
-  return Narrow(wide);
-}
-
 void AddFace(FT_Face face, const std::string& file, int index, std::vector<Installed>& out) {
   Installed f;
   f.file = file;
   f.index = index;
-  f.family = face->family_name ? face->family_name : "";
-  if (!f.family.empty()) f.families.push_back(ascii::Lower(f.family));
-  for (FT_UInt i = 0, n = FT_Get_Sfnt_Name_Count(face); i < n; ++i) {
-    FT_SfntName name;
-    if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.platform_id != TT_PLATFORM_MICROSOFT) continue;
-    if (name.name_id != TT_NAME_ID_FONT_FAMILY && name.name_id != TT_NAME_ID_TYPOGRAPHIC_FAMILY) continue;
-    std::string utf8 = ascii::Lower(Utf16BeName(name));
-    if (!utf8.empty() && std::find(f.families.begin(), f.families.end(), utf8) == f.families.end())
-      f.families.push_back(std::move(utf8));
-  }
-  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->usWeightClass)
-    f.weight = os2->usWeightClass;
-  else if (face->style_flags & FT_STYLE_FLAG_BOLD)
-    f.weight = 700;
-  f.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
-  f.cjk = FT_Get_Char_Index(face, 0x4E2D) != 0 && FT_Get_Char_Index(face, 0x6587) != 0;  // 中, 文
-  if (!f.families.empty()) out.push_back(std::move(f));
+  if (ReadFaceInfo(face, f)) out.push_back(std::move(f));
 }
 
 const std::vector<Installed>& InstalledFaces() {
@@ -158,23 +124,12 @@ const std::vector<Installed>& InstalledFaces() {
   return faces;
 }
 
-// How far a face is from the weight and slant asked for; smaller is better.
-int Distance(const Installed& f, int weight, bool italic) {
-  return std::abs(f.weight - weight) + (f.italic != italic ? 1000 : 0);
-}
-
 const Installed* Best(const std::vector<const Installed*>& candidates, int weight, bool italic) {
-  const Installed* best = nullptr;
-  for (const Installed* f : candidates)
-    if (!best || Distance(*f, weight, italic) < Distance(*best, weight, italic)) best = f;
-  return best;
+  return Closest(candidates, weight, italic);
 }
 
 std::vector<const Installed*> OfFamily(std::string_view lowerFamily) {
-  std::vector<const Installed*> out;
-  for (const Installed& f : InstalledFaces())
-    if (std::find(f.families.begin(), f.families.end(), lowerFamily) != f.families.end()) out.push_back(&f);
-  return out;
+  return sys::OfFamily(InstalledFaces(), std::string(lowerFamily));
 }
 
 // The face a request falls back to when its family is not installed: the first of the
@@ -203,12 +158,9 @@ FaceMatch FindFace(const std::string& family, int weight, bool italic, const cha
   m.exact = f != nullptr;
   if (!f) f = Substitute(weight, italic, lang && std::strcmp(lang, "zh-cn") == 0);
   if (!f) return m;
-  m.file = f->file;
-  m.index = f->index;
-  m.family = f->family;
-  // Synthetic bold and oblique where the face lacks them, as fontconfig does.
-  m.embolden = weight >= 600 && f->weight < 600;
-  m.shear = italic && !f->italic ? 0.2 : 0.0;
+  const bool exact = m.exact;
+  m = MatchOf(*f, weight, italic);
+  m.exact = exact;
   return m;
 }
 

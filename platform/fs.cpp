@@ -122,6 +122,19 @@ std::vector<std::string> ScanCurrentDirectory(std::string_view pattern) {
   return names;
 }
 
+std::vector<std::string> ScanFolder(std::string_view enginePath, std::string_view pattern) {
+  std::vector<std::string> names;
+  if (pattern.empty() || pattern == "*.*") pattern = "*";
+  const std::string native = NativePath(enginePath);
+  if (native.empty()) return names;
+  ListFolder(native, [&](std::string_view utf8) {
+    std::string name = Utf8ToGbk(utf8);
+    if (WildcardMatch(pattern, name)) names.push_back(std::move(name));
+    return true;
+  });
+  return names;
+}
+
 std::FILE* OpenFile(std::string_view enginePath, const char* mode) {
   return sys::OpenStream(NativePath(enginePath), mode);
 }

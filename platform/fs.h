@@ -26,6 +26,9 @@ bool SetCurrentDirectory(std::string_view enginePath);
 // excluded, in the order the file system returns them. A missing directory gives none.
 std::vector<std::string> ScanCurrentDirectory(std::string_view pattern);
 
+// The same for the folder at enginePath, which stays where it was.
+std::vector<std::string> ScanFolder(std::string_view enginePath, std::string_view pattern);
+
 // fopen on an engine path (disk files only).
 std::FILE* OpenFile(std::string_view enginePath, const char* mode);
 // A file open for binary reading, only when it is a regular file (symbolic links

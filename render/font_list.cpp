@@ -3,6 +3,7 @@
 #include "shell/paths.h"
 #include "shell/report.h"
 #include "data/config_file.h"
+#include "platform/font.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ int IntOr(const ConfigFile& file, std::string_view key, int fallback) {
 }  // namespace
 
 bool CFontList::LoadFonts(gfx::Device* device) {
+  // The game's own font files come before the system's.
+  platform::UseGameFonts(paths::Resolve("$\\Fonts"));
   paths::ChangeDirectory("$\\global\\");
   return LoadFontFile(device, "GlobalFonts.txt");
 }

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "platform/fs.h"
+#include "support/temp_root.h"
+#include "support/zip_writer.h"
+
 namespace {
 
 long Coverage(const platform::GlyphImage& g) {
@@ -130,4 +134,48 @@ TEST(FontFace, ControlCharactersTakeNoRoom) {
   ASSERT_TRUE(face.Rasterise(U'\n', g));
   EXPECT_EQ(g.advance, 0);
   EXPECT_EQ(g.width, 0);
+}
+
+// A game's own font (its Fonts folder, or the same in a zipped game) is found by its
+// family name though no system has that family; without it the name falls back.
+TEST(FontFace, AGamesOwnFontIsFoundBeforeTheSystems) {
+  const std::string fixture = std::string(TEXT_TEST_DATA) + "/OrvaneFixtureSans.ttf";
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(fixture, bytes));
+  TempRoot root, shelf;
+  root.Write("Fonts/fixture.TTF", bytes);
+  root.Write("Fonts/notes.txt", "not a font\n");
+  shelf.Write("game.zip", zip_writer::Zip({{"Fonts/fixture.ttf", bytes}}));
+  std::string why;
+  ASSERT_TRUE(platform::MountArchive(shelf.Path() + "/game.zip", why)) << why;
+  const struct {
+    std::string folder;
+    int faces;
+  } cases[] = {
+      {root.Path() + "/Gone", 0},
+      {root.Path() + "/fonts", 1},                   // letter case as any folder
+      {shelf.Path() + "/game.zip\\FONTS", 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::UseGameFonts(c.folder), c.faces) << c.folder;
+    platform::FontFace face;
+    ASSERT_TRUE(face.Open(Desc("orvane fixture sans", 30)));
+    EXPECT_EQ(face.IsSubstitute(), c.faces == 0) << c.folder;
+    if (c.faces == 0) continue;
+    EXPECT_EQ(face.Family(), "Orvane Fixture Sans");
+    // The fixture holds A, B and C only: its metrics, not a substitute's.
+    EXPECT_TRUE(face.HasGlyph(U'B'));
+    EXPECT_FALSE(face.HasGlyph(U'D'));
+    platform::FontFace system;
+    ASSERT_TRUE(system.Open(Desc("DejaVu Sans", 30)));
+    platform::GlyphImage mine, theirs;
+    ASSERT_TRUE(face.Rasterise(U'A', mine));
+    const int advance = mine.advance;
+    ASSERT_TRUE(system.Rasterise(U'A', theirs));
+    EXPECT_EQ(advance, theirs.advance);  // cut from DejaVu Sans: the same letter
+    bool exact = false;
+    EXPECT_NE(platform::MatchFontFile("Orvane Fixture Sans", &exact).find("ixture."), std::string::npos);
+    EXPECT_TRUE(exact);
+  }
+  platform::UseGameFonts(root.Path() + "/Gone");
 }

@@ -38,13 +38,20 @@ declare -A SOURCE_OF=(
   [googletest]=googletest
   [libstb-dev]=libstb
   [libimgui-dev]=imgui
+  [libphysfs-dev]=libphysfs
 )
 # Small ones first: a recipe that fails, fails early. SDL2_mixer needs SDL2.
-# Dear ImGui came later: it is last so the stamps of the others stay as they were.
-ORDER=(libstb libepoxy freetype googletest spirv-cross libsdl2 libsdl2-mixer glslang imgui)
+# Dear ImGui and PhysicsFS came later: they are last so the stamps of the others stay as
+# they were.
+ORDER=(libstb libepoxy freetype googletest spirv-cross libsdl2 libsdl2-mixer glslang imgui libphysfs)
 # Libraries whose recipe replaces all of its own files, so the prefix need not be renamed
-# for a new version of them: their stamp carries the version.
-SELF_CONTAINED=(imgui)
+# for a new version of them (nor for their coming): their stamp carries the version.
+SELF_CONTAINED=(imgui libphysfs)
+# Libraries the programs can do without. When Debian's mirror lacks their sources (seen:
+# libphysfs 3.0.2-6 answers 404), the others are built and the programs go without them
+# (the Windows game then reads no zip archives); the stamp keeps this until the recipe
+# or the version changes.
+OPTIONAL=(libphysfs)
 
 # --- Sources through a private apt configuration ---
 apt_dir=$build_dir/apt
@@ -229,6 +236,26 @@ Cflags: -I\${prefix}/include/imgui
 EOF
 }
 
+build_libphysfs() {
+  # The zip reader only (game archives), static; PhysicsFS installs no pkg-config file on
+  # Windows, so the recipe writes the one the engine asks for.
+  rm -rf "$prefix/include/physfs.h" "$prefix/lib/libphysfs.a" "$prefix/lib/pkgconfig/physfs.pc"
+  (fetch libphysfs >/dev/null) || return 1
+  cmake_dep libphysfs "" -DPHYSFS_BUILD_SHARED=OFF -DPHYSFS_BUILD_STATIC=ON -DPHYSFS_BUILD_TEST=OFF \
+    -DPHYSFS_BUILD_DOCS=OFF -DPHYSFS_ARCHIVE_ZIP=ON -DPHYSFS_ARCHIVE_7Z=OFF -DPHYSFS_ARCHIVE_GRP=OFF \
+    -DPHYSFS_ARCHIVE_WAD=OFF -DPHYSFS_ARCHIVE_HOG=OFF -DPHYSFS_ARCHIVE_MVL=OFF -DPHYSFS_ARCHIVE_QPAK=OFF \
+    -DPHYSFS_ARCHIVE_SLB=OFF -DPHYSFS_ARCHIVE_ISO9660=OFF -DPHYSFS_ARCHIVE_VDF=OFF
+  mkdir -p "$prefix/lib/pkgconfig"
+  cat >"$prefix/lib/pkgconfig/physfs.pc" <<EOF
+prefix=$prefix
+Name: physfs
+Description: PhysicsFS (zip archives)
+Version: ${VERSION[libphysfs]%%-*}
+Libs: -L\${prefix}/lib -lphysfs
+Cflags: -I\${prefix}/include
+EOF
+}
+
 LAUNCHER=()
 CCACHE=
 if command -v ccache >/dev/null; then
@@ -264,7 +291,11 @@ for s in "${ORDER[@]}"; do
   [ -f "${STAMP[$s]}" ] && continue
   t0=$(date +%s)
   echo "deps: building $s ${VERSION[$s]} for Windows" >&2
-  "build_$s"
+  if [[ " ${OPTIONAL[*]} " == *" $s "* ]]; then
+    "build_$s" || echo "deps: $s ${VERSION[$s]} could not be fetched: the programs are built without it" >&2
+  else
+    "build_$s"
+  fi
   echo "deps: $s took $(( $(date +%s) - t0 )) s" >&2
   touch "${STAMP[$s]}"
 done
