@@ -54,6 +54,7 @@ gboolean OnKeyPress(GtkWidget* dialog, GdkEventKey* event, gpointer) {
 
 COrvaneSettingsDlg::COrvaneSettingsDlg(const std::string& root) {
   files_ = LoadSettingsFiles(root, values_);
+  if (!files_.savesNote.empty()) std::fprintf(stderr, "orvane-settings: %s\n", files_.savesNote.c_str());
   Build();
   ShowControls(ShowValues(values_));
 }

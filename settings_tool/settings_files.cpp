@@ -2,6 +2,7 @@
 
 #include "atomic_write.h"
 #include "folder_lookup.h"
+#include "save_place.h"
 
 namespace {
 
@@ -15,7 +16,10 @@ void ReadOne(const std::string& path, LineFile& file, ReadStatus& status, std::s
 
 SettingsFiles LoadSettingsFiles(const std::string& root, SettingsValues& values) {
   SettingsFiles files;
-  std::string global = FindNoCase(root, "Global");
+  // A game root that cannot be written has its settings in the user's folder.
+  const SavePlace place = ChooseSavePlace(root);
+  files.savesNote = place.note;
+  std::string global = FindNoCase(place.root, "Global");
   files.settingsPath = FindNoCase(global, "Settings.txt");
   files.definitionsPath = FindNoCase(global, "Definitions.txt");
   // A save that was interrupted is finished (or undone) before anything is read.

@@ -14,6 +14,8 @@ struct SettingsFiles {
   ReadStatus settingsStatus = ReadStatus::missing;
   ReadStatus definitionsStatus = ReadStatus::missing;
   std::string readError;  // why a file that exists could not be read
+  // Where the files are when the game root cannot be written (one line), else "".
+  std::string savesNote;
 };
 
 // Reads both files and fills `values` from what could be read; a file that is missing
