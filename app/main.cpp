@@ -6,7 +6,9 @@
 #include "app/data_check.h"
 #include "app/game.h"
 #include "app/new_game.h"
+#include "app/game_root.h"
 #include "app/options.h"
+#include "app/package_game.h"
 #include "platform/fs.h"
 #include "script/api_descriptions.h"
 #include "script/check_hints.h"
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
     std::printf("A new game root is in %s. Run it with: orvane --root %s\n", o.newRoot.c_str(), o.newRoot.c_str());
     return 0;
   }
+  if (!o.packageRoot.empty()) return PackageGame(o.packageRoot, o.packageOut);
   if (o.listApi || o.apiReference) {
     ProvideScriptApi();
     std::string text = o.apiReference ? script_api::ApiReferenceMarkdown() : script_api::ApiListing(o.apiPrefix);
@@ -70,6 +73,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // A player's bundle starts with no options: its game lies beside the program.
+  if (o.root.empty()) o.root = DefaultGameRoot();
   if (!o.root.empty() && !platform::SetCurrentDirectory(o.root)) {
     std::fprintf(stderr, "orvane: cannot enter game root '%s'\n", o.root.c_str());
     return 2;
