@@ -1,7 +1,6 @@
 #include "app/bundle_archive.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -23,7 +22,8 @@ void Put32(std::string& s, std::uint32_t v) {
 
 // A tar header's number field: octal digits, zero padded, ending with NUL.
 void Octal(char* field, std::size_t width, std::uint64_t v) {
-  std::snprintf(field, width, "%0*llo", static_cast<int>(width - 1), static_cast<unsigned long long>(v));
+  field[width - 1] = '\0';
+  for (std::size_t i = width - 1; i-- > 0; v >>= 3) field[i] = static_cast<char>('0' + (v & 7));
 }
 
 // One pax extended-header record, "LEN key=value\n", LEN counting its own digits.
@@ -91,7 +91,7 @@ void BundleArchive::TarEntry(std::string_view name, char type, std::uint32_t mod
   std::memset(h + 148, ' ', 8);
   unsigned sum = 0;
   for (unsigned char c : h) sum += c;
-  std::snprintf(h + 148, 8, "%06o", sum);  // six digits, NUL, and the space left from above
+  Octal(h + 148, 7, sum);  // six digits, NUL, and the space left from above
   body_.append(h, sizeof h);
   body_.append(data);
   body_.append((512 - data.size() % 512) % 512, '\0');

@@ -37,6 +37,9 @@ Shell RunShell(const std::string& command, const std::string& outFile) {
   return s;
 }
 
+#define NEEDS_STAGE() \
+  if (std::string(ORVANE_STAGE_DIR).empty()) GTEST_SKIP() << "no staged installation in this tree"
+
 void WriteFile(const fs::path& p, const std::string& bytes) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << bytes;
@@ -58,6 +61,7 @@ fs::path Installation(const fs::path& where, bool fakeWindows) {
 }
 
 TEST(LinuxBundle, TheDemoRunsFromAnEmptyFolderWithOnlyTheSystemsLibraries) {
+  NEEDS_STAGE();
   TempRoot t;
   const fs::path work = t.Path();
   fs::path install = Installation(work / "install", false);
@@ -97,6 +101,7 @@ TEST(LinuxBundle, TheDemoRunsFromAnEmptyFolderWithOnlyTheSystemsLibraries) {
 }
 
 TEST(PackageGame, ATinyGameShipsAndStartsWithNoOptions) {
+  NEEDS_STAGE();
   TempRoot t;
   const fs::path work = t.Path();
   const fs::path root = work / "tiny";
@@ -131,6 +136,11 @@ TEST(PackageGame, ATinyGameShipsAndStartsWithNoOptions) {
   EXPECT_EQ(direct.exitCode, 0) << direct.stderrText;
   EXPECT_NE(std::find(bundled.messages.begin(), bundled.messages.end(), "tiny,2.000000,"), bundled.messages.end());
   EXPECT_EQ(bundled.WithoutMissingGlobals(), direct.WithoutMissingGlobals());
+  // A current folder that is a game root still wins over the bundled game.
+  WriteFile(work / "other" / "Global" / "GameMain.script", "[OnStart]\nReportMsg(\"other\")\nFrame.QuitGame()\n");
+  GameRun other = RunProgramIn((top / "orvane").string(), (work / "other").string(), {}, {kNoLibraryPath});
+  EXPECT_NE(std::find(other.messages.begin(), other.messages.end(), "other,"), other.messages.end());
+  EXPECT_EQ(std::find(other.messages.begin(), other.messages.end(), "tiny,2.000000,"), other.messages.end());
 
   // The Windows zip: the programs and DLLs of the Windows installation, the game beside.
   Shell list = RunShell("python3 -m zipfile -t '" + (out / "Tiny Shooter-windows-x86_64.zip").string() +
@@ -146,6 +156,7 @@ TEST(PackageGame, ATinyGameShipsAndStartsWithNoOptions) {
 }
 
 TEST(PackageGame, WhatIsMissingIsSaid) {
+  NEEDS_STAGE();
   TempRoot t;
   const fs::path work = t.Path();
   struct Case {

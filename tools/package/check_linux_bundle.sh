@@ -9,15 +9,8 @@
 set -euo pipefail
 dir=$(realpath "${1:?usage: $0 DIR}")
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t system_patterns < <(grep -v -e '^#' -e '^[[:space:]]*$' "$here/linux-system-libs.txt")
-is_system() {
-  local p
-  for p in "${system_patterns[@]}"; do
-    # shellcheck disable=SC2053
-    [[ $1 == $p ]] && return 0
-  done
-  return 1
-}
+. "$here/system_list.sh"
+load_system_list "$here/linux-system-libs.txt"
 
 faults=0 checked=0
 objects=()

@@ -22,15 +22,8 @@ STATIC_PACKAGES=(glslang-dev spirv-tools libimgui-dev)
 command -v patchelf >/dev/null || { echo "stage_linux: patchelf is missing (apt-get install patchelf)" >&2; exit 1; }
 [ -x "$bin/orvane" ] || { echo "stage_linux: no orvane in $bin" >&2; exit 1; }
 
-mapfile -t system_patterns < <(grep -v -e '^#' -e '^[[:space:]]*$' "$here/linux-system-libs.txt")
-is_system() {  # soname
-  local p
-  for p in "${system_patterns[@]}"; do
-    # shellcheck disable=SC2053
-    [[ $1 == $p ]] && return 0
-  done
-  return 1
-}
+. "$here/system_list.sh"
+load_system_list "$here/linux-system-libs.txt"
 
 rm -rf "$dest"
 mkdir -p "$dest/lib" "$dest/licenses"

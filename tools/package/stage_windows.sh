@@ -31,15 +31,8 @@ declare -A LIBRARIES=(
 RUNTIME_PACKAGES=(gcc-mingw-w64-x86-64-posix-runtime mingw-w64-x86-64-dev)
 
 [ -f "$bin/orvane.exe" ] || { echo "stage_windows: no orvane.exe in $bin (./build.sh windows)" >&2; exit 1; }
-mapfile -t system_patterns < <(grep -v -e '^#' -e '^[[:space:]]*$' "$here/windows-system-dlls.txt")
-is_system() {
-  local p name=${1,,}
-  for p in "${system_patterns[@]}"; do
-    # shellcheck disable=SC2053
-    [[ $name == $p ]] && return 0
-  done
-  return 1
-}
+. "$here/system_list.sh"
+load_system_list "$here/windows-system-dlls.txt"
 imports() { "$host-objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr -d '\r'; }
 # Where the MinGW-w64 runtime keeps a DLL that the programs may import.
 find_dll() {

@@ -19,15 +19,8 @@ python3 -m zipfile -e "$zip" "$work/unpacked"
 top=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 [ -n "$top" ] && [ -f "$top/orvane.exe" ] || { echo "check_bundle: no folder with orvane.exe in $zip"; exit 1; }
 
-mapfile -t system_patterns < <(grep -v -e '^#' -e '^[[:space:]]*$' "$here/../package/windows-system-dlls.txt")
-is_system() {
-  local p name=${1,,}
-  for p in "${system_patterns[@]}"; do
-    # shellcheck disable=SC2053
-    [[ $name == $p ]] && return 0
-  done
-  return 1
-}
+. "$here/../package/system_list.sh"
+load_system_list "$here/../package/windows-system-dlls.txt"
 faults=0
 for exe in "$top"/*.exe "$top"/*.dll; do
   [ -f "$exe" ] || continue
