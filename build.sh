@@ -9,6 +9,9 @@
 #   ./build.sh windows   cross-build the Windows programs into build/windows/bin (the
 #                     libraries they use are built once from Debian's sources, see
 #                     tools/windows/deps.sh)
+#   ./build.sh package   the release and Windows builds, then the players' bundles of the demo in dist/:
+#                     orvane-VERSION-linux-x86_64.tar.gz and orvane-VERSION-windows-x86_64.zip
+#                     (VERSION is project()'s in CMakeLists.txt; see docs/shipping.md)
 # Both are idempotent: a second run installs nothing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -20,7 +23,7 @@ PACKAGES=(
   libgtk-3-dev libassimp-dev libimgui-dev
   glslang-dev glslang-tools spirv-tools libspirv-cross-c-shared-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
+  xvfb xauth patchelf
 )
 BENCH_PACKAGES=(lua5.4 liblua5.4-dev libmuparser-dev)
 # The Windows cross build: the compiler, dpkg-source and meson for the libraries' sources,
@@ -132,8 +135,27 @@ case "${1:-}" in
     cmake --build build/windows -j"$JOBS" --target orvane orvane-monitor
     echo "Windows programs: build/windows/bin/"
     ;;
+  package)
+    install_missing "${PACKAGES[@]}"
+    version=$(sed -n 's/^project(Orvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+    configure build/release -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF
+    cmake --build build/release -j"$JOBS" --target orvane orvane-settings orvane-monitor orvane-mesh
+    "$0" windows
+    # Each system's programs laid out as an installation; the Linux one packs both bundles,
+    # taking the Windows programs from its ship/ folder.
+    tools/package/stage_linux.sh build/release/bin build/package/linux
+    tools/package/stage_windows.sh build/windows/bin build/package/linux/ship/windows-x86_64 build/windows/deps-src
+    tools/package/check_linux_bundle.sh build/package/linux
+    rm -rf build/package/out
+    build/package/linux/orvane --package-game game build/package/out
+    mkdir -p dist
+    for system in linux-x86_64.tar.gz windows-x86_64.zip; do
+      mv "build/package/out/Orvane-$system" "dist/orvane-$version-$system"
+      echo "dist/orvane-$version-$system"
+    done
+    ;;
   *)
-    echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS] | mutate [SECONDS] | assets | windows" >&2
+    echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS] | mutate [SECONDS] | assets | windows | package" >&2
     exit 2
     ;;
 esac

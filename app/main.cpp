@@ -6,7 +6,9 @@
 #include "app/data_check.h"
 #include "app/game.h"
 #include "app/new_game.h"
+#include "app/game_root.h"
 #include "app/options.h"
+#include "app/package_game.h"
 #include "platform/fs.h"
 #include "script/api_descriptions.h"
 #include "script/check_hints.h"
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
     std::printf("A new game root is in %s. Run it with: orvane --root %s\n", o.newRoot.c_str(), o.newRoot.c_str());
     return 0;
   }
+  if (!o.packageRoot.empty()) return PackageGame(o.packageRoot, o.packageOut);
   if (o.listApi || o.apiReference) {
     ProvideScriptApi();
     std::string text = o.apiReference ? script_api::ApiReferenceMarkdown() : script_api::ApiListing(o.apiPrefix);
@@ -70,7 +73,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // A game root is a folder or a zip archive of one.
+  // A player's bundle starts with no options: its game lies beside the program. A game
+  // root is a folder or a zip archive of one.
+  if (o.root.empty()) o.root = DefaultGameRoot();
   std::string why;
   if (!o.root.empty() && !platform::SetCurrentDirectory(o.root) && !platform::MountArchive(o.root, why)) {
     std::fprintf(stderr, "orvane: cannot enter game root '%s': %s\n", o.root.c_str(), why.c_str());

@@ -136,4 +136,17 @@ TEST(Saves, AZippedRootRunsAsItsFolderAndNeverWritesTheArchive) {
       << broken.stderrText;
 }
 
+// A player's folder holding the program and the zipped game beside it: started from
+// anywhere with no options, the program plays that game.
+TEST(Saves, AGameZipBesideTheProgramIsPlayedWithNoOptions) {
+  TempRoot install, home, elsewhere;
+  fs::copy_file(BuiltProgram("orvane"), install.Path() + "/orvane");
+  install.Write("game.zip", zip_writer::Zip(kGame));
+  GameRun run = RunProgramIn(install.Path() + "/orvane", elsewhere.Path(), {"--headless"},
+                             {"XDG_DATA_HOME=" + home.Path()});
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(Has(run.messages, "best,1.000000,1.000000,")) << run.stderrText;
+  EXPECT_EQ(home.Read("Saves Test/Global/Record.dat"), "[data]\nBest=1.000000\n");
+}
+
 }  // namespace
