@@ -136,7 +136,7 @@ CheckCounts CheckScriptFiles(std::string_view root, std::FILE* out, std::vector<
   Printer printer(out, rootNative);
   CheckCounts counts;
   counts.files = files.size();
-  fs::path recordNative = platform::NativePath(saves::Resolve("$\\global\\Record.dat"));
+  fs::path recordNative = platform::NativePath(paths::Resolve(saves::Resolve("$\\global\\Record.dat")));
   for (const std::string& text : g_recordReports) printer.Print(recordNative, {0, true, text, {}});
   for (const auto& [folder, why] : found.unreadableFolders) {
     printer.Unreadable(folder, why, true);
