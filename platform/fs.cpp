@@ -141,6 +141,12 @@ std::FILE* OpenFile(std::string_view enginePath, const char* mode) {
 
 bool FileExists(std::string_view enginePath) { return Exists(NativePath(enginePath)); }
 
+bool IsFolder(std::string_view enginePath) {
+  const std::string native = NativePath(enginePath);
+  std::string inner;
+  return archive::Inside(native, inner) ? archive::IsFolder(inner) : sys::IsFolder(native);
+}
+
 namespace {
 ReadObserver g_readObserver = nullptr;
 }  // namespace

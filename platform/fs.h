@@ -62,6 +62,7 @@ void SetReadObserver(ReadObserver observer);
 // Reads a whole regular file of at most maxBytes; false (out empty) otherwise.
 bool ReadWholeFile(std::string_view enginePath, std::string& out, std::size_t maxBytes = 256u << 20);
 bool FileExists(std::string_view enginePath);
+bool IsFolder(std::string_view enginePath);
 bool IsSymbolicLink(std::string_view enginePath);
 // Writes data to a temporary file beside the target ("<name>.tmpXXXXXX"), flushes it and
 // renames it over the target, so a crash never leaves a half-written file. A target that

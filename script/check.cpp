@@ -29,8 +29,16 @@ constexpr const char kReadFailed[] = "\xCE\xC4\xBC\xFE\xB6\xC1\xC8\xA1\xCA\xA7\x
 
 bool IsScriptFile(const fs::path& p) { return ascii::EqualNoCase(p.extension().string(), ".script"); }
 
+std::string Gbk(const fs::path& p) { return platform::Utf8ToGbk(p.string()); }
+
 // Why a file cannot be read, or empty when it can.
 std::string Unreadable(const fs::path& p) {
+  if (platform::InArchive(Gbk(p))) {  // a zipped game root
+    std::string bytes;
+    if (!platform::FileExists(Gbk(p))) return "it does not exist";
+    if (platform::IsFolder(Gbk(p))) return "it is a folder";
+    return platform::ReadWholeFile(Gbk(p), bytes) ? "" : "it cannot be read from the archive";
+  }
   std::error_code ec;
   fs::file_status st = fs::status(p, ec);
   if (ec || !fs::exists(st)) return "it does not exist";
@@ -49,6 +57,16 @@ struct Found {
 
 // Every script file below dir, sorted; folders that cannot be listed are kept with why.
 void Walk(const fs::path& dir, Found& found) {
+  if (platform::InArchive(Gbk(dir))) {  // a zipped game root
+    std::vector<std::string> names = platform::ScanFolder(Gbk(dir), "*");
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+      const fs::path entry = dir / platform::GbkToUtf8(name);
+      if (platform::IsFolder(Gbk(entry))) Walk(entry, found);
+      else if (IsScriptFile(entry)) found.scripts.push_back(entry);
+    }
+    return;
+  }
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   if (ec) {
@@ -130,7 +148,7 @@ CheckCounts CheckScriptFiles(std::string_view root, std::FILE* out, std::vector<
   std::vector<fs::path> files{mainNative};
   for (const fs::path& p : found.scripts) {
     std::error_code ec;
-    if (!fs::equivalent(p, mainNative, ec)) files.push_back(p);
+    if (p != mainNative && !fs::equivalent(p, mainNative, ec)) files.push_back(p);
   }
 
   Printer printer(out, rootNative);

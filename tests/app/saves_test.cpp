@@ -128,6 +128,16 @@ TEST(Saves, AZippedRootRunsAsItsFolderAndNeverWritesTheArchive) {
   EXPECT_EQ(shelf.Read("game.zip"), zip);
   EXPECT_EQ(home.Read("Saves Test/Global/Record.dat"), "[data]\nBest=2.000000\n");
 
+  // The check reads the zip as the folder, and says where saves go.
+  GameRun folderCheck = RunOrvane({"--check", "--root", folder.Path()}, {"XDG_DATA_HOME=" + home.Path()});
+  GameRun zipCheck = RunOrvane({"--check", "--root", archive}, {"XDG_DATA_HOME=" + home.Path()});
+  std::string expected = folderCheck.stdoutText;
+  ASSERT_GT(expected.size(), 2u);
+  expected.insert(expected.rfind('\n', expected.size() - 2) + 1,
+                  "saves go to " + home.Path() + "/Saves Test (the game root is an archive)\n");
+  EXPECT_EQ(zipCheck.stdoutText, expected);
+  EXPECT_EQ(zipCheck.exitCode, folderCheck.exitCode);
+
   shelf.Write("broken.zip", zip.substr(0, zip.size() / 2));
   GameRun broken = RunOrvane({"--root", shelf.Path() + "/broken.zip", "--headless"});
   EXPECT_EQ(broken.exitCode, 2);
