@@ -84,6 +84,17 @@ void CRecordFile::Load(std::string_view filePath) {
                                     path);
 }
 
+void CRecordFile::AddMissing(const CRecordFile& other) {
+  for (const Record& r : other.records) {
+    if (r.name.empty()) continue;
+    const bool known = std::any_of(records.begin(), records.end(),
+                                   [&](const Record& mine) { return ascii::EqualNoCase(mine.name, r.name); });
+    if (known) continue;
+    records.push_back(r);
+    loaded_.push_back(r.value);
+  }
+}
+
 bool CRecordFile::Save() const {
   if (path.empty()) return true;
   // A record changed by this run is found on disk by its name (letter case ignored) and by

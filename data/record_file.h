@@ -23,6 +23,10 @@ class CRecordFile {
   // there was nothing to write or the write succeeded; a failure is reported with the
   // file's path and the reason.
   bool Save() const;
+  // Adds the named records of other whose names this file lacks (letter case ignored),
+  // as if they had been loaded: a player's copy of the records gains those a newer game
+  // brings. They are saved only when a run changes them.
+  void AddMissing(const CRecordFile& other);
 
   std::string name = "CRecordFile";
   std::vector<Record> records;

@@ -14,6 +14,7 @@
 #include "script/expr/inputs.h"
 #include "script/expr/variables.h"
 #include "platform/ascii.h"
+#include "shell/saves.h"
 
 namespace script_host {
 namespace {
@@ -62,7 +63,16 @@ constexpr script_api::CommandHandlerEntry kFrameCommands[] = {
 
 }  // namespace
 
-void LoadRecordFile(std::string_view path) { g_record.Load(path); }
+void LoadRecordFile(std::string_view path) {
+  g_record.Load(path);
+  // The player's own copy of the records (saves kept for the user) gains the records a
+  // newer game brings, so its scripts find every record they name.
+  constexpr std::string_view kGames = "$\\global\\Record.dat";
+  if (path == kGames || !saves::Chosen().perUser) return;
+  CRecordFile game;
+  game.Load(kGames);
+  g_record.AddMissing(game);
+}
 
 void RegisterApi() {
   if (g_registered) return;

@@ -87,6 +87,16 @@ TEST(Saves, AReadOnlyRootSavesInTheUsersFolderAndReadsThemBack) {
   EXPECT_TRUE(Has(second.messages, "best,2.000000,3.000000,")) << second.stderrText;
   EXPECT_EQ(r.Saved("Record.dat"), "[data]\nBest=2.000000\n");
 
+  // A newer game brings a record the player's copy lacks: it is there, the rest is the player's.
+  SetWritable(r.root.Path(), true);
+  r.root.Write("GLOBAL/record.DAT", "[data]\nBest=0.000000\nStage=5.000000\n");
+  r.root.Write("GLOBAL/gamemain.SCRIPT", "[OnStart]\nReportMsg(\"stage\",record.Stage,record.Best)\nFrame.QuitGame()\n");
+  SetWritable(r.root.Path(), false);
+  GameRun newer = r.Run({"--root", r.root.Path(), "--headless"});
+  EXPECT_EQ(newer.exitCode, 0) << newer.stderrText;
+  EXPECT_TRUE(Has(newer.messages, "stage,5.000000,2.000000,")) << newer.stderrText;
+  EXPECT_EQ(r.Saved("Record.dat"), "[data]\nBest=2.000000\n");
+
   GameRun check = r.Run({"--root", r.root.Path(), "--check"});
   EXPECT_NE(check.stdoutText.find(where + "\n"), std::string::npos) << check.stdoutText;
 }
