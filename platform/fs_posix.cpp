@@ -178,15 +178,19 @@ bool sys::WriteAtomic(std::string_view enginePath, std::string_view data, std::s
     p += w;
     left -= static_cast<std::size_t>(w);
   }
-  int error = ok ? 0 : errno;
-  if (ok && ::fsync(fd) != 0) ok = false, error = errno;
+  int error = ok ? 0 : errno;  // the first failure is the one to tell
+  auto failed = [&] {
+    if (ok) error = errno;
+    ok = false;
+  };
+  if (ok && ::fsync(fd) != 0) failed();
   // mkstemp makes the file 0600; keep the mode of the file it replaces.
   if (ok) {
     struct stat st;
     ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
   }
-  if (::close(fd) != 0 && ok) ok = false, error = errno;
-  if (ok && ::rename(tmpl.c_str(), target.c_str()) != 0) ok = false, error = errno;
+  if (::close(fd) != 0) failed();
+  if (ok && ::rename(tmpl.c_str(), target.c_str()) != 0) failed();
   if (!ok) {
     ::unlink(tmpl.c_str());
     return fail(std::strerror(error));

@@ -259,10 +259,13 @@ bool sys::WriteAtomic(std::string_view enginePath, std::string_view data, std::s
     left -= wrote;
   }
   if (ok) ok = FlushFileBuffers(h) != 0;
-  DWORD error = ok ? 0 : GetLastError();
-  if (!CloseHandle(h) && ok) ok = false, error = GetLastError();
-  if (ok && !MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    ok = false, error = GetLastError();
+  DWORD error = ok ? 0 : GetLastError();  // the first failure is the one to tell
+  auto failed = [&] {
+    if (ok) error = GetLastError();
+    ok = false;
+  };
+  if (!CloseHandle(h)) failed();
+  if (ok && !MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) failed();
   if (ok) return true;
   DeleteFileW(tmp.c_str());
   return fail(ErrorText(error));
