@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,8 +27,9 @@ const bool g_hooksSet = (platform::SetIsolationHooks({[] { g_started = 7; }, nul
 const IsolatedWork kEcho("test-echo", [](std::string_view input, std::string& r) { r = input; });
 const IsolatedWork kNothing("test-nothing", [](std::string_view, std::string&) {});
 const IsolatedWork kSegfault("test-segfault", [](std::string_view, std::string&) { std::raise(SIGSEGV); });
-const IsolatedWork kNullWrite("test-null-write", [](std::string_view, std::string&) {
-  int* volatile p = nullptr;
+// Not null: a process may map page 0 (Wine run as root does).
+const IsolatedWork kBadWrite("test-bad-write", [](std::string_view, std::string&) {
+  int* volatile p = reinterpret_cast<int*>(std::uintptr_t{1} << 63);
   *p = 1;
 });
 const IsolatedWork kAbort("test-abort", [](std::string_view, std::string&) { std::abort(); });
@@ -61,7 +63,7 @@ TEST(RunIsolated, EachEndOfTheChildIsToldApart) {
       {"long reply", kEcho, big, IsolatedEnd::Done, ""},
       {"empty reply", kNothing, "", IsolatedEnd::Done, ""},
       {"segfault", kSegfault, "", IsolatedEnd::Crashed, "it crashed ("},
-      {"null write", kNullWrite, "", IsolatedEnd::Crashed, "it crashed ("},
+      {"bad address write", kBadWrite, "", IsolatedEnd::Crashed, "it crashed ("},
       {"abort", kAbort, "", IsolatedEnd::Crashed, "it crashed ("},
       {"exception", kThrow, "", IsolatedEnd::Crashed, "it stopped with an exception: bad accessor"},
       {"exit", kExit, "", IsolatedEnd::Crashed, "it stopped early (exit status 3)"},
