@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "platform/fs.h"
 #include "platform/isolate.h"
+#include "platform/terminal.h"
 #include "script/api_descriptions.h"
 #include "script/check_hints.h"
 #include "script/host.h"
@@ -23,6 +24,7 @@ std::string Explain(std::string_view text) { return script::ExplainError(text, "
 int main(int argc, char** argv) {
   // A second start of this program that does isolated work for the first.
   if (std::optional<int> status = platform::RunAsIsolatedChild(argc, argv)) return *status;
+  platform::UseParentTerminal();
   Options o;
   std::string error;
   if (!ParseOptions(argc, argv, o, error)) {

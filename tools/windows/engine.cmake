@@ -4,4 +4,6 @@ set(ORVANE_SETTINGS_TOOL OFF CACHE BOOL "")
 set(ORVANE_MESH_TOOL OFF CACHE BOOL "")
 set(ORVANE_AUTOPILOT OFF CACHE BOOL "")
 set(ORVANE_TESTS OFF CACHE BOOL "")
-set(CMAKE_EXE_LINKER_FLAGS "-static -mconsole" CACHE STRING "")
+# Console or window program is each target's own choice (WIN32_EXECUTABLE); forced, so a
+# tree configured with an older choice here takes this one.
+set(CMAKE_EXE_LINKER_FLAGS "-static" CACHE STRING "" FORCE)
