@@ -44,6 +44,12 @@ constexpr Pair kGb18030Pairs[] = {
 
 bool PrivateUse(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
 
+char16_t Cp936Pair(unsigned char lead, unsigned char trail) {
+  const char in[2] = {char(lead), char(trail)};
+  wchar_t w[2];
+  return MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, in, 2, w, 2) == 1 ? char16_t(w[0]) : 0;
+}
+
 }  // namespace
 
 std::wstring Widen(std::string_view utf8) {
@@ -67,7 +73,7 @@ char32_t Gb18030Pair(unsigned char lead, unsigned char trail) {
   const Pair* p = std::lower_bound(std::begin(kGb18030Pairs), std::end(kGb18030Pairs), code,
                                    [](const Pair& a, std::uint16_t b) { return a.code < b; });
   if (p != std::end(kGb18030Pairs) && p->code == code) return p->character;
-  return GbkPair(lead, trail);
+  return Cp936Pair(lead, trail);
 }
 
 // Code page 936 gives GBK's user-defined areas to the private use characters; GBK as
@@ -80,10 +86,10 @@ int GbkCode(char32_t c, char out[2]) {
   return defaulted || n <= 0 ? 0 : n;
 }
 
+// GBK's user-defined areas are no characters here either.
 char16_t GbkPair(unsigned char lead, unsigned char trail) {
-  const char in[2] = {char(lead), char(trail)};
-  wchar_t w[2];
-  return MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, in, 2, w, 2) == 1 ? char16_t(w[0]) : 0;
+  const char16_t c = Cp936Pair(lead, trail);
+  return PrivateUse(c) ? 0 : c;
 }
 
 }  // namespace platform::sys
