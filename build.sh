@@ -130,7 +130,7 @@ case "${1:-}" in
     prefix=$(ORVANE_DEPS_JOBS="$JOBS" tools/windows/deps.sh build/windows | tail -n 1)
     configure build/windows -C tools/windows/engine.cmake -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64.cmake" \
       -DORVANE_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release
-    cmake --build build/windows -j"$JOBS" --target orvane orvane-monitor
+    cmake --build build/windows -j"$JOBS" --target orvane orvane-monitor orvane-settings
     echo "Windows programs: build/windows/bin/"
     ;;
   *)

@@ -1,4 +1,4 @@
-#include "settings_dialog.h"
+#include "settings_dialog_gtk.h"
 
 #include <cmath>
 #include <cstdio>

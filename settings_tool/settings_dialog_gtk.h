@@ -1,5 +1,6 @@
-// COrvaneSettingsDlg: the one modal dialog of the tool. It reads the game's files when
-// built, shows their values in its controls, and on "保存 退出" writes them back.
+// COrvaneSettingsDlg on GTK (the Linux front end): the one modal dialog of the tool. It
+// reads the game's files when built, shows their values in its controls, and on
+// "保存 退出" writes them back.
 #pragma once
 #include <gtk/gtk.h>
 
@@ -47,3 +48,6 @@ class COrvaneSettingsDlg {
   SettingsValues values_;
   SettingsFiles files_;
 };
+
+// Runs the test steps of dialog_script.h (ORVANE_SETTINGS_TEST) on the dialog.
+void StartDialogScript(COrvaneSettingsDlg& dlg, const std::string& script);
