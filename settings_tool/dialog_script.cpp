@@ -65,6 +65,8 @@ bool RunStep(DialogDriver& driver, const std::string& step) {
   std::string arg = eq == std::string::npos ? "" : step.substr(eq + 1);
   if (name == "dump") {
     Dump(driver.Look());
+  } else if (name == "glyphs") {
+    std::printf("missing glyphs=%d\n", driver.MissingGlyphs());
   } else if (name == "fullscreen" || name == "shadow") {
     driver.SetCheck(*ControlNamed(name), arg == "1");
   } else if (name == "resolution") {

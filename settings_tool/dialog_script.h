@@ -2,6 +2,7 @@
 // ORVANE_SETTINGS_TEST is set, its steps (separated by ';') run one after another once the
 // dialog is on screen, through the same controls and notifications a player uses:
 //   dump                 print the controls' texts and values on stdout
+//   glyphs               print how many characters of the labels the fonts cannot draw
 //   fullscreen=0|1  shadow=0|1  resolution=TEXT  choose=N (list entry N, from 0)
 //   difficulty=N  deadzone=N    move a slider to position N
 //   focus=fullscreen|shadow|resolution|difficulty|deadzone|save|cancel
@@ -40,6 +41,7 @@ class DialogDriver {
  public:
   virtual ~DialogDriver() = default;
   virtual DialogLook Look() const = 0;
+  virtual int MissingGlyphs() const = 0;
   virtual void SetCheck(DialogControl box, bool on) = 0;
   virtual void SetResolutionText(const std::string& text) = 0;
   virtual void ChooseResolution(int entry) = 0;

@@ -32,6 +32,13 @@ void PressKey(GtkWidget* dialog, guint key) {
   gdk_event_free(event);
 }
 
+void CountMissing(GtkWidget* widget, gpointer missing) {
+  if (GTK_IS_LABEL(widget))
+    *static_cast<int*>(missing) += pango_layout_get_unknown_glyphs_count(gtk_label_get_layout(GTK_LABEL(widget)));
+  else if (GTK_IS_CONTAINER(widget))
+    gtk_container_forall(GTK_CONTAINER(widget), CountMissing, missing);
+}
+
 class GtkDriver : public DialogDriver {
  public:
   explicit GtkDriver(COrvaneSettingsDlg& dlg) : dlg_(dlg) {}
@@ -62,6 +69,13 @@ class GtkDriver : public DialogDriver {
     look.difficultyText = EntryText(dlg_.difficultyText);
     look.deadzoneText = EntryText(dlg_.deadzoneText);
     return look;
+  }
+
+  // Every label in the dialog (check boxes and buttons hold one too).
+  int MissingGlyphs() const override {
+    int missing = 0;
+    CountMissing(dlg_.dialog, &missing);
+    return missing;
   }
 
   void SetCheck(DialogControl box, bool on) override {

@@ -59,6 +59,17 @@ class Win32Driver : public DialogDriver {
     return look;
   }
 
+  // The labels, check boxes and push buttons: every control with a text of its own.
+  int MissingGlyphs() const override {
+    int missing = 0;
+    for (HWND child = ::GetWindow(dlg_.dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t kind[32];
+      ::GetClassNameW(child, kind, 32);
+      if (!::lstrcmpiW(kind, L"Static") || !::lstrcmpiW(kind, L"Button")) missing += DialogFont::MissingGlyphs(child);
+    }
+    return missing;
+  }
+
   void SetCheck(DialogControl box, bool on) override {
     ::CheckDlgButton(dlg_.dialog, ControlId(box), on ? BST_CHECKED : BST_UNCHECKED);
   }

@@ -65,6 +65,9 @@ class DialogTemplate {
 
 constexpr WORD kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kComboBox = 0x85;
 
+// Every label of the dialog: its font must draw them all.
+constexpr const char kLabels[] = "全屏阴影分辨率难度死区大小保存 退出取消";
+
 DialogTemplate BuildTemplate() {
   using Dlg = COrvaneSettingsDlg;
   DialogTemplate t("OrvaneSettings", 320, 127);
@@ -148,6 +151,7 @@ void COrvaneSettingsDlg::Init() {
   }
   for (const std::string& choice : ResolutionChoices())
     ::SendMessageW(Item(kResolution), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(choice).c_str()));
+  font_.Fit(dialog, Widen(kLabels));
   ShowControls(ShowValues(values_));
   if (onTimer) ::SetTimer(dialog, kScriptTimer, 50, nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "dialog_font_win32.h"
 #include "settings_files.h"
 #include "settings_values.h"
 
@@ -46,6 +47,7 @@ class COrvaneSettingsDlg {
 
   SettingsValues values_;
   SettingsFiles files_;
+  DialogFont font_;
 };
 
 // Runs the test steps of dialog_script.h (ORVANE_SETTINGS_TEST) on the dialog.
