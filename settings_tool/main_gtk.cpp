@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialog_script.h"
-#include "settings_dialog_gtk.h"
+#include "settings_dialog.h"
 #include "tool_options.h"
 
 namespace {
@@ -47,10 +46,5 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  COrvaneSettingsDlg dlg(root);
-  const char* script = std::getenv(kDialogScriptVariable);
-  if (script) StartDialogScript(dlg, script);
-  bool saved = dlg.Run();
-  if (script) std::printf("result: %s\n", saved ? "saved" : "closed");
-  return 0;
+  return RunSettingsDialog(root);
 }

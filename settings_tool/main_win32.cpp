@@ -5,12 +5,10 @@
 #include <shellapi.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "dialog_script.h"
-#include "settings_dialog_win32.h"
+#include "settings_dialog.h"
 #include "tool_options.h"
 #include "wide_text_win32.h"
 
@@ -63,10 +61,5 @@ int main() {
   }
   ::SetProcessDPIAware();
 
-  COrvaneSettingsDlg dlg(root);
-  const char* script = std::getenv(kDialogScriptVariable);
-  if (script) StartDialogScript(dlg, script);
-  bool saved = dlg.Run();
-  if (script) std::printf("result: %s\n", saved ? "saved" : "closed");
-  return 0;
+  return RunSettingsDialog(root);
 }

@@ -152,13 +152,6 @@ void COrvaneSettingsDlg::ReportError(const std::string& message) {
   g_free(text);
 }
 
-bool COrvaneSettingsDlg::Save() {
-  values_ = CollectValues(ReadControls());
-  std::string error = SaveSettingsFiles(files_, values_);
-  if (error.empty()) return true;
-  ReportError(error);
-  return false;
-}
 
 bool COrvaneSettingsDlg::Run() {
   // A failed save keeps the dialog open, so the player can retry or cancel.

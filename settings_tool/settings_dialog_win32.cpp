@@ -195,11 +195,3 @@ void COrvaneSettingsDlg::ReportError(const std::string& message) {
   }
   ::MessageBoxW(dialog, Widen("保存失败\n\n" + message).c_str(), L"OrvaneSettings", MB_OK | MB_ICONERROR);
 }
-
-bool COrvaneSettingsDlg::Save() {
-  values_ = CollectValues(ReadControls());
-  std::string error = SaveSettingsFiles(files_, values_);
-  if (error.empty()) return true;
-  ReportError(error);
-  return false;
-}
