@@ -39,7 +39,19 @@ done
 settings=$'Resolution=1024*768 // big\r\nfullscreen=0\r\nshadow=1\r\ndeadzone=0.1\r\n'
 definitions=$'// \xb3\xa3\xc1\xbf\nDifficulty=2.0\ndeadzone=0.9\nMaxDifficulty=5\n'
 
-make_root() {  # dir, kind
+# A save cut off after its journal was committed: the next start must finish it. The
+# journal names the files as the program sees them (Wine shows / as drive Z:).
+interrupted_save() {  # dir, system
+  local global=$1/Global prefix=
+  [ "$2" = windows ] && prefix=Z:
+  printf '%s' "${settings/1024\*768/640*480}" >"$global/.Settings.txt.AbC123"
+  printf '%s' "${definitions/2.0/3.500000}" >"$global/.Definitions.txt.xYz789"
+  printf '%s\0%s\0%s\0%s\0end' "$prefix$global/.Settings.txt.AbC123" "$prefix$global/Settings.txt" \
+    "$prefix$global/.Definitions.txt.xYz789" "$prefix$global/Definitions.txt" >"$global/.orvane-settings.journal"
+  printf 'left by a save that never committed' >"$global/.Settings.txt.q1w2e3"
+}
+
+make_root() {  # dir, kind, system
   rm -rf "$1"
   mkdir -p "$1"
   case $2 in
@@ -47,6 +59,7 @@ make_root() {  # dir, kind
     fixture) mkdir "$1/Global"; printf '%s' "$settings" >"$1/Global/Settings.txt"; printf '%s' "$definitions" >"$1/Global/Definitions.txt" ;;
     empty) mkdir "$1/global" ;;  # no files: the initial values, and both files written empty
     none) ;;                     # no Global folder: the save fails and is reported
+    interrupted) make_root "$1" fixture "$3"; interrupted_save "$1" "$3" ;;
   esac
 }
 
@@ -74,18 +87,27 @@ cases=(
   "close|fixture|shadow=0;deadzone=5;press=close"
   "empty-enter|empty|dump;press=enter"
   "no-folder|none|fullscreen=1;press=save;press=cancel"
+  "interrupted|interrupted|dump;press=cancel"
 )
 
 for entry in "${cases[@]}"; do
   IFS='|' read -r name kind steps <<<"$entry"
   for system in linux windows; do
-    make_root "$out/$name.$system" "$kind"
+    make_root "$out/$name.$system" "$kind" "$system"
     run "$system" "$out/$name.$system" "$steps"
   done
   if [ "$kind" = none ]; then
     # The reason names a path and comes in each system's words: compare the rest.
     for system in linux windows; do
       sed -i 's/^\(message: 保存失败: \).*/\1.../' "$out/$name.$system.stdout"
+    done
+  fi
+  if [ "$kind" = interrupted ]; then
+    for system in linux windows; do
+      [ "$(ls -A "$out/$name.$system/Global" | tr '\n' ' ')" = "Definitions.txt Settings.txt " ] &&
+        grep -q '^Resolution=640\*480' "$out/$name.$system/Global/Settings.txt" &&
+        grep -q '^difficulty=35 3.500000$' "$out/$name.$system.stdout" ||
+        fail "$name: $system did not finish the interrupted save: ls -A $out/$name.$system/Global"
     done
   fi
   if ! cmp -s "$out/$name.linux.stdout" "$out/$name.windows.stdout"; then
