@@ -57,6 +57,9 @@ make_root() {  # dir, kind, system
   case $2 in
     demo) mkdir "$1/Global"; cp "$source_root/game/Global/Settings.txt" "$source_root/game/Global/Definitions.txt" "$1/Global/" ;;
     fixture) mkdir "$1/Global"; printf '%s' "$settings" >"$1/Global/Settings.txt"; printf '%s' "$definitions" >"$1/Global/Definitions.txt" ;;
+    numbers) mkdir "$1/Global"  # number forms both C libraries must read alike
+      printf 'Resolution=+1280* 960\nfullscreen=00\nshadow=0 // off\n' >"$1/Global/Settings.txt"
+      printf 'Difficulty=0x1.8p1\ndeadzone=.5e0;\n' >"$1/Global/Definitions.txt" ;;
     empty) mkdir "$1/global" ;;  # no files: the initial values, and both files written empty
     none) ;;                     # no Global folder: the save fails and is reported
     interrupted) make_root "$1" fixture "$3"; interrupted_save "$1" "$3" ;;
@@ -85,6 +88,7 @@ cases=(
   "cancel|fixture|fullscreen=1;difficulty=40;press=cancel"
   "escape|fixture|shadow=0;focus=shadow;press=escape"
   "close|fixture|shadow=0;deadzone=5;press=close"
+  "numbers-enter|numbers|dump;press=enter"
   "empty-enter|empty|dump;press=enter"
   "no-folder|none|fullscreen=1;press=save;press=cancel"
   "interrupted|interrupted|dump;press=cancel"
@@ -119,5 +123,18 @@ for entry in "${cases[@]}"; do
     echo "same $name: $(tail -n 2 "$out/$name.linux.stdout" | head -n 1)"
   fi
 done
+# The command line: a wrong argument is refused the same way.
+for system in linux windows; do
+  rc=0
+  if [ "$system" = linux ]; then
+    "$linux_bin/orvane-settings" --bogus >/dev/null 2>"$out/args.$system" || rc=$?
+  else
+    timeout 60 wine "$windows_bin/orvane-settings.exe" --bogus >/dev/null 2>"$out/args.$system" || rc=$?
+  fi
+  [ "$rc" = 2 ] && grep -q "^orvane-settings: unknown argument '--bogus'" "$out/args.$system" ||
+    fail "$system: a wrong argument gave exit status $rc: see $out/args.$system"
+done
+[ "$status" = 0 ] && echo "same arguments: exit status 2"
+
 wineserver -w || true
 exit $status
