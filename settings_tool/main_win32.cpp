@@ -59,7 +59,5 @@ int main() {
     Tell("orvane-settings: '" + root + "' is not a folder\n", true);
     return 2;
   }
-  ::SetProcessDPIAware();
-
   return RunSettingsDialog(root);
 }
