@@ -108,6 +108,7 @@ bool COrvaneSettingsDlg::Run() {
 
 INT_PTR CALLBACK COrvaneSettingsDlg::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* self = reinterpret_cast<COrvaneSettingsDlg*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+  if (!self && message != WM_INITDIALOG) return FALSE;  // the controls are still being made
   switch (message) {
     case WM_INITDIALOG:
       self = reinterpret_cast<COrvaneSettingsDlg*>(lparam);

@@ -6,4 +6,4 @@ set(ORVANE_TESTS OFF CACHE BOOL "")
 set(CMAKE_EXE_LINKER_FLAGS "-static -mconsole" CACHE STRING "")
 # Forced: a build folder configured before the tool was built for Windows had it off.
 set(ORVANE_SETTINGS_TOOL ON CACHE BOOL "" FORCE)
-# orvane-settings.exe is a window program: its own -mwindows comes after these flags.
+# orvane-settings.exe is a window program: it asks the linker for that itself.
