@@ -1,18 +1,10 @@
 #include "save_place.h"
 
-#include <iconv.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "folder_lookup.h"
 #include "line_file.h"
+#include "system_calls.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -45,34 +37,34 @@ std::string DeclaredName(const std::string& root) {
   return {};
 }
 
-// $XDG_DATA_HOME, else ~/.local/share; "" when neither is known.
-std::string UserDataBase() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && data[0] == '/') return data;
-  const char* home = std::getenv("HOME");
-  return home && home[0] == '/' ? std::string(home) + "/.local/share" : "";
-}
-
-// Game.txt is GBK; folder names on disk are UTF-8, as the game makes them.
-std::string GbkToUtf8(const std::string& gbk) {
-  iconv_t cd = iconv_open("UTF-8", "GBK");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return gbk;
-  std::string out(gbk.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(gbk.data());
-  char* to = out.data();
-  std::size_t inLeft = gbk.size(), outLeft = out.size();
-  const bool ok = iconv(cd, &in, &inLeft, &to, &outLeft) != static_cast<std::size_t>(-1);
-  iconv_close(cd);
-  if (!ok) return gbk;
-  out.resize(out.size() - outLeft);
-  return out;
+// The root folder's own name (UTF-8), without a trailing separator.
+std::string LastComponent(std::string path) {
+  while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+  const std::size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 bool CanWriteIn(const std::string& folder) {
-  const std::string probe = folder + "/.orvane-write-test-settings";
-  { std::ofstream out(probe); if (!out) return false; }
-  std::remove(probe.c_str());
+  std::string probe = folder + "/.orvane-write-test-XXXXXX";
+  if (!CreateUniqueFile(probe, "", "").empty()) return false;
+  RemoveFile(probe);
   return true;
+}
+
+// The user's copy of a file starts as the game's own.
+std::string Seed(const std::string& theirs, const std::string& mine) {
+  std::string data, error;
+  if (KindOf(mine, true) != EntryKind::none) return {};
+  const ReadStatus read = ReadWholeFile(theirs, 1 << 24, data, error);
+  if (read == ReadStatus::missing) return {};
+  if (read != ReadStatus::ok) return theirs + ": " + error;
+  std::string temporary = mine + ".XXXXXX";
+  if (std::string why = CreateUniqueFile(temporary, data, ""); !why.empty()) return mine + ": " + why;
+  if (std::string why = RenameOver(temporary, mine); !why.empty()) {
+    RemoveFile(temporary);
+    return mine + ": " + why;
+  }
+  return {};
 }
 
 }  // namespace
@@ -106,29 +98,28 @@ std::string SafeFolderName(const std::string& name) {
 SavePlace ChooseSavePlace(const std::string& gameRoot) {
   SavePlace place{gameRoot, false, {}};
   const std::string global = FindNoCase(gameRoot, "Global");
-  std::error_code ec;
-  if (!fs::is_directory(global, ec) || CanWriteIn(global)) return place;
-  std::string name = SafeFolderName(DeclaredName(gameRoot));
-  if (name.empty()) name = SafeFolderName(fs::path(gameRoot).lexically_normal().filename().string());
-  if (name.empty()) name = SafeFolderName(fs::path(gameRoot).lexically_normal().parent_path().filename().string());
+  if (KindOf(global, true) != EntryKind::other || CanWriteIn(global)) return place;
+  // Named as the game names it: Game.txt's name (GBK), else the folder's own (UTF-8).
+  std::string name = GbkToUtf8(SafeFolderName(DeclaredName(gameRoot)));
+  if (name.empty()) name = SafeFolderName(LastComponent(gameRoot));
   if (name.empty()) name = "Orvane";
-  const std::string base = UserDataBase();
+  const std::string base = UserDataFolder();
+  const std::string why = " (the game root cannot be written)";
   if (base.empty()) {
-    place.note = "settings cannot be kept: the game root cannot be written, and the system names no folder for the user's data";
+    place.note = "settings cannot be kept" + why + ": the system names no folder for the user's data";
     return place;
   }
-  const std::string folder = base + "/" + GbkToUtf8(name);
-  fs::create_directories(folder + "/Global", ec);
-  if (!fs::is_directory(folder + "/Global", ec)) {
-    place.note = "settings cannot be kept: the game root cannot be written, and " + folder + "/Global cannot be made";
+  const std::string folder = base + "/" + name;
+  if (std::string error = MakeFolders(folder + "/Global"); !error.empty()) {
+    place.note = "settings cannot be kept" + why + ": " + folder + "/Global cannot be made: " + error;
     return place;
   }
-  for (const char* file : {"Settings.txt", "Definitions.txt"}) {
-    const std::string mine = folder + "/Global/" + file, theirs = FindNoCase(global, file);
-    if (!fs::exists(mine, ec) && fs::is_regular_file(theirs, ec)) fs::copy_file(theirs, mine, ec);
-  }
+  std::string problems;
+  for (const char* file : {"Settings.txt", "Definitions.txt"})
+    if (std::string error = Seed(FindNoCase(global, file), folder + "/Global/" + file); !error.empty())
+      problems += (problems.empty() ? "" : "; ") + error;
   place.root = folder;
   place.perUser = true;
-  place.note = "saves go to " + folder + " (the game root cannot be written)";
+  place.note = "saves go to " + folder + why + (problems.empty() ? "" : ", but " + problems);
   return place;
 }
