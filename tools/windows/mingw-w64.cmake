@@ -6,8 +6,6 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-# The float flags (no FMA contraction, no fast-math, SSE2) come from the top
-# CMakeLists.txt, the same for this build as for Linux's: do not add others here.
 
 if(NOT ORVANE_DEPS_PREFIX AND DEFINED ENV{ORVANE_DEPS_PREFIX})
   set(ORVANE_DEPS_PREFIX "$ENV{ORVANE_DEPS_PREFIX}")
