@@ -109,6 +109,7 @@ TEST(PackageGame, ATinyGameShipsAndStartsWithNoOptions) {
   WriteFile(root / "Global" / "GameMain.script", "[OnStart]\nReportMsg(\"tiny\", 2)\nFrame.QuitGame()\n");
   WriteFile(root / "Global" / "Record.dat", "[data]\nBest=7.000000\n");
   WriteFile(root / ".git" / "HEAD", "ref: refs/heads/main\n");  // the maker's, not the player's
+  fs::create_directory_symlink(root, root / "Global" / "loop");  // would never end
   fs::path install = Installation(work / "install", true);
   // The bundles may be written inside the game root: they do not pack themselves.
   const fs::path out = root / "dist";
@@ -128,6 +129,8 @@ TEST(PackageGame, ATinyGameShipsAndStartsWithNoOptions) {
   EXPECT_TRUE(fs::exists(top / "game" / "Global" / "Record.dat"));
   EXPECT_FALSE(fs::exists(top / "game" / ".git"));
   EXPECT_FALSE(fs::exists(top / "game" / "dist"));
+  EXPECT_FALSE(fs::exists(top / "game" / "Global" / "loop"));
+  EXPECT_NE(pack.out.find("loop links back to a folder above it; left out"), std::string::npos) << pack.out;
   EXPECT_FALSE(fs::exists(top / "ship"));
 
   GameRun bundled = RunProgramIn((top / "orvane").string(), (work / "empty").string(), {}, {kNoLibraryPath});
