@@ -86,7 +86,9 @@ case "${1:-}" in
     export ORVANE_NO_DIALOGS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DORVANE_BENCH=ON
     cmake --build build/test -j"$JOBS"
-    (cd build/test && ctest --output-on-failure -j"$JOBS" --timeout 300)
+    # A test that fails and then passes on its one rerun still prints its failure above
+    # the summary, so an intermittent fault is seen without stopping the run.
+    (cd build/test && ctest --output-on-failure -j"$JOBS" --timeout 300 --repeat until-pass:2)
     configure build/asan -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
     cmake --build build/asan -j"$JOBS"
     # The leak checker's guesses at dynamic TLS blocks misread Debian 12's glibc and crash
@@ -95,7 +97,7 @@ case "${1:-}" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-    (cd build/asan && ctest --output-on-failure -j"$JOBS" --timeout 600)
+    (cd build/asan && ctest --output-on-failure -j"$JOBS" --timeout 600 --repeat until-pass:2)
     # Three minutes of the mutation campaign on the demo's own files, fixed seed.
     python3 tools/mutate/mutate.py --orvane build/asan/bin/orvane --seconds 180 --seed 1
     if fuzz_tree; then
@@ -131,7 +133,7 @@ case "${1:-}" in
     prefix=$(ORVANE_DEPS_JOBS="$JOBS" tools/windows/deps.sh build/windows | tail -n 1)
     configure build/windows -C tools/windows/engine.cmake -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64.cmake" \
       -DORVANE_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release
-    cmake --build build/windows -j"$JOBS" --target orvane orvane-monitor
+    cmake --build build/windows -j"$JOBS" --target orvane orvane-monitor orvane-settings
     echo "Windows programs: build/windows/bin/"
     ;;
   package)

@@ -126,10 +126,12 @@ TEST(Windowed, ADeviceThatCannotBeMadeIsReportedByItsClassicTextFirst) {
   root.Write("Global/GameMain.script", "[OnStart]\nReportMsg(\"started\")\n");
   GameRun run = RunOrvane({"--root", root.Path(), "--steps", "3", "--no-dialogs"},
                           {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_GL_VERSION_OVERRIDE=2.1"});
-  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   Messages messages = run.WithoutMissingGlobals();
   std::erase_if(messages, [](const std::string& m) { return m.starts_with("Joystick"); });
-  ASSERT_EQ(messages.size(), 3u) << run.stderrText;
+  std::string seen;
+  for (const auto& m : messages) seen += "[" + m + "] ";
+  ASSERT_EQ(run.exitCode, 0) << seen << "\n" << run.stderrText;
+  ASSERT_EQ(messages.size(), 3u) << seen << "\n" << run.stderrText;
   EXPECT_EQ(messages[0], "Direct3DCreate9() FAILED");
   EXPECT_NE(messages[1].find("GL"), std::string::npos) << messages[1];
   EXPECT_EQ(messages[2], "started,");
