@@ -35,5 +35,8 @@ void RemoveFile(const std::string& path);
 // Makes the renames inside a folder durable (where the system needs it).
 void SyncFolder(const std::string& dir);
 
+// The folder holding the running program; "" when the system cannot tell.
+std::string ProgramFolder();
+
 // C's strtod in the "C" locale, whatever locale the front end set.
 double ParseDoubleC(const char* text);

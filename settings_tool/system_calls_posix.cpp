@@ -122,3 +122,12 @@ double ParseDoubleC(const char* text) {
   static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t{});
   return ::strtod_l(text, nullptr, c);
 }
+
+std::string ProgramFolder() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string path(buf, static_cast<std::size_t>(n));
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}

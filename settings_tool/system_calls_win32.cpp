@@ -145,3 +145,19 @@ void SyncFolder(const std::string&) {}
 // The Windows front end never changes the C locale, and MinGW's strtod reads every form
 // glibc's does (hex, infinities), rounding the same.
 double ParseDoubleC(const char* text) { return std::strtod(text, nullptr); }
+
+std::string ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);  // the name was cut: ask again with more room
+  }
+  std::string folder = ForwardSlashes(Narrow(path));
+  std::size_t slash = folder.rfind('/');
+  return slash == std::string::npos ? std::string() : folder.substr(0, slash);
+}
