@@ -61,7 +61,7 @@ std::vector<fs::directory_entry> SortedEntries(const fs::path& dir) {
 struct Packer {
   BundleArchive archive;
   std::string error;  // the first file that could not be read
-  fs::path skip;      // the output folder, when it lies inside the game root
+  std::vector<fs::path> skip;  // the output folder and the bundles, should they lie in the game
 
   bool AddFile(const fs::path& from, const std::string& name, bool executable) {
     std::string data;
@@ -87,7 +87,8 @@ struct Packer {
     archive.AddFolder(name);
     for (const auto& e : SortedEntries(from)) {
       std::string leaf = ToUtf8(e.path().filename());
-      if (leaf.empty() || leaf[0] == '.' || (!skip.empty() && fs::equivalent(e.path(), skip, ec))) continue;
+      auto same = [&](const fs::path& p) { return fs::equivalent(e.path(), p, ec); };
+      if (leaf.empty() || leaf[0] == '.' || std::any_of(skip.begin(), skip.end(), same)) continue;
       if (e.is_directory(ec)) AddTree(e.path(), name + "/" + leaf, executable);
       else if (e.is_regular_file(ec)) AddFile(e.path(), name + "/" + leaf, executable);
     }
@@ -112,10 +113,10 @@ std::string Missing(const SystemFiles& s, const fs::path& dir) {
 }
 
 bool WriteBundle(const SystemFiles& s, const fs::path& from, const fs::path& game, bool gameIsArchive,
-                 const std::string& name, const fs::path& outDir, const fs::path& file) {
+                 const std::string& name, const std::vector<fs::path>& outputs, const fs::path& file) {
   Packer p{BundleArchive(s.format, static_cast<std::int64_t>(std::time(nullptr))), {}, {}, {}};
   std::error_code ec;
-  if (fs::is_directory(outDir, ec) && !gameIsArchive) p.skip = outDir;
+  p.skip = outputs;
   p.archive.AddFolder(name);
   p.AddFile(from / s.engine, name + "/" + s.engine, true);
   for (const char* tool : s.tools)
@@ -171,6 +172,11 @@ int PackageGame(const std::string& rootArg, const std::string& outArg) {
     std::printf("orvane: %s has no Game.txt with a Name: the game is called '%s' after its folder\n",
                 rootArg.c_str(), name.c_str());
   const fs::path here = FromUtf8(platform::GbkToUtf8(platform::ExecutableDirectory()));
+  auto bundleFile = [&](const SystemFiles& s) {
+    return outDir / FromUtf8(name + "-" + s.system + (s.format == BundleArchive::Format::Zip ? ".zip" : ".tar.gz"));
+  };
+  std::vector<fs::path> outputs{outDir};
+  for (const SystemFiles& s : kSystems) outputs.push_back(bundleFile(s));
   int code = 0;
   for (const SystemFiles& s : kSystems) {
     const bool own = std::string(s.system) == platform::BuildSystemName();
@@ -190,9 +196,7 @@ int PackageGame(const std::string& rootArg, const std::string& outArg) {
       code = 1;
       continue;
     }
-    const fs::path file = outDir / FromUtf8(name + "-" + s.system +
-                                            (s.format == BundleArchive::Format::Zip ? ".zip" : ".tar.gz"));
-    if (!WriteBundle(s, from, root, gameIsArchive, name, outDir, file)) code = 1;
+    if (!WriteBundle(s, from, root, gameIsArchive, name, outputs, bundleFile(s))) code = 1;
   }
   return code;
 }
