@@ -1,6 +1,7 @@
 // orvane: the game program.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/data_check.h"
@@ -10,6 +11,8 @@
 #include "app/options.h"
 #include "app/package_game.h"
 #include "platform/fs.h"
+#include "platform/isolate.h"
+#include "platform/terminal.h"
 #include "script/api_descriptions.h"
 #include "script/check_hints.h"
 #include "script/host.h"
@@ -21,6 +24,9 @@ std::string Explain(std::string_view text) { return script::ExplainError(text, "
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A second start of this program that does isolated work for the first.
+  if (std::optional<int> status = platform::RunAsIsolatedChild(argc, argv)) return *status;
+  platform::UseParentTerminal();
   Options o;
   std::string error;
   if (!ParseOptions(argc, argv, o, error)) {

@@ -1,5 +1,6 @@
 // The game program seen from outside: a game root, a run, and a monitor on the link.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -124,8 +125,13 @@ TEST(Windowed, DemoDrawsAtTheSettingsSizeAndWritesTheLastFrame) {
 TEST(Windowed, ADeviceThatCannotBeMadeIsReportedByItsClassicTextFirst) {
   TempRoot root;
   root.Write("Global/GameMain.script", "[OnStart]\nReportMsg(\"started\")\n");
+  // Mesa leaks a little on the refused context and unloads its driver before the leak
+  // checker runs, so the leak has no module name a suppression could match.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string noLeakCheck = std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0";
   GameRun run = RunOrvane({"--root", root.Path(), "--steps", "3", "--no-dialogs"},
-                          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_GL_VERSION_OVERRIDE=2.1"});
+                          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_GL_VERSION_OVERRIDE=2.1",
+                           noLeakCheck});
   Messages messages = run.WithoutMissingGlobals();
   std::erase_if(messages, [](const std::string& m) { return m.starts_with("Joystick"); });
   std::string seen;
