@@ -39,6 +39,10 @@ int TempFd() {
   return fd;
 }
 
+GameRun RunGame(const std::string& program, const std::string& workDir, const std::vector<std::string>& args,
+                const std::function<bool(const GameRun&)>& onMessage, const std::vector<std::string>& extraEnv,
+                int timeoutMs);
+
 std::string ReadAll(int fd) {
   std::string text;
   lseek(fd, 0, SEEK_SET);
@@ -59,6 +63,18 @@ GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::s
 
 GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<bool(const GameRun&)>& onMessage,
                       const std::vector<std::string>& extraEnv, int timeoutMs) {
+  return RunGame(BuiltProgram("orvane"), "", args, onMessage, extraEnv, timeoutMs);
+}
+
+GameRun RunProgramIn(const std::string& program, const std::string& workDir, const std::vector<std::string>& args,
+                     const std::vector<std::string>& extraEnv, int timeoutMs) {
+  return RunGame(program, workDir, args, [](const GameRun&) { return false; }, extraEnv, timeoutMs);
+}
+
+namespace {
+GameRun RunGame(const std::string& program, const std::string& workDir, const std::vector<std::string>& args,
+                const std::function<bool(const GameRun&)>& onMessage, const std::vector<std::string>& extraEnv,
+                int timeoutMs) {
   GameRun run;
   platform::LinkListener listener;
   if (!listener.Listen(0)) return run;
@@ -66,9 +82,9 @@ GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<
   int errFd = TempFd();
   int outFd = TempFd();
 
-  std::string program = BuiltProgram("orvane");
   pid_t pid = fork();
   if (pid == 0) {
+    if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
     dup2(errFd, 2);
     dup2(outFd, 1);
     setenv("ORVANE_LINK_PORT", std::to_string(listener.Port()).c_str(), 1);
@@ -123,3 +139,4 @@ GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<
   run.stdoutText = ReadAll(outFd);
   return run;
 }
+}  // namespace

@@ -1,9 +1,14 @@
 # Initial cache of the Windows build (cmake -C): what the engine leaves out there for
 # now, and programs that need no DLL beside them.
-set(ORVANE_SETTINGS_TOOL OFF CACHE BOOL "")
 set(ORVANE_MESH_TOOL OFF CACHE BOOL "")
 set(ORVANE_AUTOPILOT OFF CACHE BOOL "")
 set(ORVANE_TESTS OFF CACHE BOOL "")
-set(CMAKE_EXE_LINKER_FLAGS "-static -mconsole" CACHE STRING "")
+# Console or window program is each target's own choice (WIN32_EXECUTABLE, or the
+# settings tool's own link options). The main thread gets Linux's usual 8 MB of stack
+# (Windows gives 2 MB), so deep recursion (the shader front end, scripts) goes as deep
+# on both. Forced, so a tree configured with an older choice here takes this one.
+set(CMAKE_EXE_LINKER_FLAGS "-static -Wl,--stack,8388608" CACHE STRING "" FORCE)
+# Forced: a build folder configured before the tool was built for Windows had it off.
+set(ORVANE_SETTINGS_TOOL ON CACHE BOOL "" FORCE)
 # The float flags (no FMA contraction, no fast-math, SSE2) come from the top
 # CMakeLists.txt, the same for this build as for Linux's: add none here.
