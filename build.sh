@@ -150,6 +150,11 @@ case "${1:-}" in
     tools/package/check_linux_bundle.sh build/package/linux
     rm -rf build/package/out
     build/package/linux/orvane --package-game game build/package/out
+    # The engine's own bundles also carry the other system's programs in ship/, so either
+    # one packs a game for both systems.
+    python3 tools/package/add_ship.py build/package/out/Orvane-linux-x86_64.tar.gz Orvane windows-x86_64 \
+      build/package/linux/ship/windows-x86_64
+    python3 tools/package/add_ship.py build/package/out/Orvane-windows-x86_64.zip Orvane linux-x86_64 build/package/linux
     mkdir -p dist
     for system in linux-x86_64.tar.gz windows-x86_64.zip; do
       mv "build/package/out/Orvane-$system" "dist/orvane-$version-$system"

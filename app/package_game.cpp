@@ -61,7 +61,7 @@ std::vector<fs::directory_entry> SortedEntries(const fs::path& dir) {
 struct Packer {
   BundleArchive archive;
   std::string error;  // the first file that could not be read
-  fs::path skip;      // the output folder, when it lies inside the game root
+  std::vector<fs::path> skip;  // the output folder and the bundles, should they lie in the game
 
   bool AddFile(const fs::path& from, const std::string& name, bool executable) {
     std::string data;
@@ -73,17 +73,28 @@ struct Packer {
     return true;
   }
   // A folder and everything below it; names beginning with '.' (a version control
-  // folder, an editor's files) stay out of the bundle.
+  // folder, an editor's files) stay out of the bundle. A link back to a folder being
+  // packed is left out too: it would never end.
   void AddTree(const fs::path& from, const std::string& name, bool executable) {
+    std::error_code ec;
+    fs::path real = fs::canonical(from, ec);
+    if (std::find(open.begin(), open.end(), real) != open.end()) {
+      std::fprintf(stderr, "orvane: --package-game: %s links back to a folder above it; left out\n",
+                   ToUtf8(from).c_str());
+      return;
+    }
+    open.push_back(real);
     archive.AddFolder(name);
     for (const auto& e : SortedEntries(from)) {
       std::string leaf = ToUtf8(e.path().filename());
-      std::error_code ec;
-      if (leaf.empty() || leaf[0] == '.' || (!skip.empty() && fs::equivalent(e.path(), skip, ec))) continue;
+      auto same = [&](const fs::path& p) { return fs::equivalent(e.path(), p, ec); };
+      if (leaf.empty() || leaf[0] == '.' || std::any_of(skip.begin(), skip.end(), same)) continue;
       if (e.is_directory(ec)) AddTree(e.path(), name + "/" + leaf, executable);
       else if (e.is_regular_file(ec)) AddFile(e.path(), name + "/" + leaf, executable);
     }
+    open.pop_back();
   }
+  std::vector<fs::path> open;  // the folders AddTree is in, outermost first
 };
 
 // The files of a system's installation that are missing, as a list for a message.
@@ -102,10 +113,10 @@ std::string Missing(const SystemFiles& s, const fs::path& dir) {
 }
 
 bool WriteBundle(const SystemFiles& s, const fs::path& from, const fs::path& game, bool gameIsArchive,
-                 const std::string& name, const fs::path& outDir, const fs::path& file) {
-  Packer p{BundleArchive(s.format, static_cast<std::int64_t>(std::time(nullptr))), {}, {}};
+                 const std::string& name, const std::vector<fs::path>& outputs, const fs::path& file) {
+  Packer p{BundleArchive(s.format, static_cast<std::int64_t>(std::time(nullptr))), {}, {}, {}};
   std::error_code ec;
-  if (fs::is_directory(outDir, ec) && !gameIsArchive) p.skip = outDir;
+  p.skip = outputs;
   p.archive.AddFolder(name);
   p.AddFile(from / s.engine, name + "/" + s.engine, true);
   for (const char* tool : s.tools)
@@ -157,7 +168,15 @@ int PackageGame(const std::string& rootArg, const std::string& outArg) {
     return 2;
   }
   const std::string name = platform::GbkToUtf8(game_info::FolderName(rootGbk));
+  if (!gameIsArchive && game_info::DeclaredName(rootGbk).empty())
+    std::printf("orvane: %s has no Game.txt with a Name: the game is called '%s' after its folder\n",
+                rootArg.c_str(), name.c_str());
   const fs::path here = FromUtf8(platform::GbkToUtf8(platform::ExecutableDirectory()));
+  auto bundleFile = [&](const SystemFiles& s) {
+    return outDir / FromUtf8(name + "-" + s.system + (s.format == BundleArchive::Format::Zip ? ".zip" : ".tar.gz"));
+  };
+  std::vector<fs::path> outputs{outDir};
+  for (const SystemFiles& s : kSystems) outputs.push_back(bundleFile(s));
   int code = 0;
   for (const SystemFiles& s : kSystems) {
     const bool own = std::string(s.system) == platform::BuildSystemName();
@@ -177,9 +196,7 @@ int PackageGame(const std::string& rootArg, const std::string& outArg) {
       code = 1;
       continue;
     }
-    const fs::path file = outDir / FromUtf8(name + "-" + s.system +
-                                            (s.format == BundleArchive::Format::Zip ? ".zip" : ".tar.gz"));
-    if (!WriteBundle(s, from, root, gameIsArchive, name, outDir, file)) code = 1;
+    if (!WriteBundle(s, from, root, gameIsArchive, name, outputs, bundleFile(s))) code = 1;
   }
   return code;
 }

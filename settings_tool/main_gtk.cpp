@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     std::fputs(options.error.c_str(), stderr);
     return 2;
   }
-  std::string root = options.root.empty() ? CurrentDirectory() : options.root;
+  std::string root = options.root.empty() ? DefaultToolRoot(CurrentDirectory()) : options.root;
   struct stat st;
   if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     std::fprintf(stderr, "orvane-settings: '%s' is not a folder\n", root.c_str());

@@ -53,7 +53,7 @@ int main() {
     Tell(options.error, true);
     return 2;
   }
-  std::string root = ForwardSlashes(options.root.empty() ? CurrentDirectory() : options.root);
+  std::string root = ForwardSlashes(options.root.empty() ? DefaultToolRoot(CurrentDirectory()) : options.root);
   DWORD attributes = ::GetFileAttributesW(Widen(root).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     Tell("orvane-settings: '" + root + "' is not a folder\n", true);

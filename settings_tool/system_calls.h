@@ -42,6 +42,8 @@ std::string MakeFolders(const std::string& path);
 std::string UserDataFolder();
 // GBK text (the game's files) as UTF-8 (file names); unchanged when it does not convert.
 std::string GbkToUtf8(const std::string& gbk);
+// The folder holding the running program; "" when the system cannot tell.
+std::string ProgramFolder();
 
 // C's strtod in the "C" locale, whatever locale the front end set.
 double ParseDoubleC(const char* text);

@@ -155,4 +155,11 @@ std::string GbkToUtf8(const std::string& gbk) {
   if (!ok) return gbk;
   out.resize(out.size() - outLeft);
   return out;
+std::string ProgramFolder() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string path(buf, static_cast<std::size_t>(n));
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }

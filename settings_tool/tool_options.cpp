@@ -1,5 +1,8 @@
 #include "tool_options.h"
 
+#include "folder_lookup.h"
+#include "system_calls.h"
+
 ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
   ToolOptions options;
   for (const std::string& arg : args)
@@ -16,4 +19,14 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
     }
   }
   return options;
+}
+
+std::string DefaultToolRoot(const std::string& current) {
+  auto holdsGlobal = [](const std::string& dir) {
+    return KindOf(FindNoCase(dir, "Global"), true) == EntryKind::other;
+  };
+  if (holdsGlobal(current)) return current;
+  std::string program = ProgramFolder();
+  if (!program.empty() && holdsGlobal(program + "/game")) return program + "/game";
+  return current;
 }

@@ -108,7 +108,10 @@ TEST(PackageGame, ATinyGameShipsAndStartsWithNoOptions) {
   WriteFile(root / "Game.txt", "// the name players see\nName=Tiny Shooter\n");
   WriteFile(root / "Global" / "GameMain.script", "[OnStart]\nReportMsg(\"tiny\", 2)\nFrame.QuitGame()\n");
   WriteFile(root / "Global" / "Record.dat", "[data]\nBest=7.000000\n");
+  WriteFile(root / "Global" / "Settings.txt", "Resolution=640*480\nfullscreen=0\nshadow=0\n");
+  WriteFile(root / "Global" / "Definitions.txt", "Difficulty=1\ndeadzone=0.2\n");
   WriteFile(root / ".git" / "HEAD", "ref: refs/heads/main\n");  // the maker's, not the player's
+  fs::create_directory_symlink(root, root / "Global" / "loop");  // would never end
   fs::path install = Installation(work / "install", true);
   // The bundles may be written inside the game root: they do not pack themselves.
   const fs::path out = root / "dist";
@@ -128,6 +131,8 @@ TEST(PackageGame, ATinyGameShipsAndStartsWithNoOptions) {
   EXPECT_TRUE(fs::exists(top / "game" / "Global" / "Record.dat"));
   EXPECT_FALSE(fs::exists(top / "game" / ".git"));
   EXPECT_FALSE(fs::exists(top / "game" / "dist"));
+  EXPECT_FALSE(fs::exists(top / "game" / "Global" / "loop"));
+  EXPECT_NE(pack.out.find("loop links back to a folder above it; left out"), std::string::npos) << pack.out;
   EXPECT_FALSE(fs::exists(top / "ship"));
 
   GameRun bundled = RunProgramIn((top / "orvane").string(), (work / "empty").string(), {}, {kNoLibraryPath});
@@ -141,6 +146,18 @@ TEST(PackageGame, ATinyGameShipsAndStartsWithNoOptions) {
   GameRun other = RunProgramIn((top / "orvane").string(), (work / "other").string(), {}, {kNoLibraryPath});
   EXPECT_NE(std::find(other.messages.begin(), other.messages.end(), "other,"), other.messages.end());
   EXPECT_EQ(std::find(other.messages.begin(), other.messages.end(), "tiny,2.000000,"), other.messages.end());
+
+  // The settings tool, started the same way, edits the bundled game's settings.
+  if (fs::exists(top / "orvane-settings")) {
+    Shell settings = RunShell("cd '" + (work / "empty").string() + "' && " + kNoLibraryPath +
+                                  " ORVANE_SETTINGS_TEST='fullscreen=1;press=save' NO_AT_BRIDGE=1 timeout 90 "
+                                  "xvfb-run -a '" + (top / "orvane-settings").string() + "'",
+                              (work / "settings.txt").string());
+    EXPECT_EQ(settings.status, 0) << settings.out;
+    std::ifstream in(top / "game" / "Global" / "Settings.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("fullscreen=1"), std::string::npos) << text;
+  }
 
   // The Windows zip: the programs and DLLs of the Windows installation, the game beside.
   Shell list = RunShell("python3 -m zipfile -t '" + (out / "Tiny Shooter-windows-x86_64.zip").string() +

@@ -26,6 +26,10 @@ declare -A LIBRARIES=(
   [libepoxy]=libepoxy0 [glslang]=glslang-dev [spirv-cross]=libspirv-cross-c-shared0
   [libstb]=libstb0 [imgui]=libimgui-dev
 )
+# Libraries the build links only when the prefix has them: source package -> the Linux
+# package with its copyright file, and the pkg-config name the build's cache records.
+declare -A OPTIONAL_LIBRARIES=([libphysfs]=libphysfs1)
+declare -A OPTIONAL_FOUND=([libphysfs]=PHYSFS)
 # The compiler's runtime (libstdc++, libgcc) and MinGW-w64's (C runtime, winpthreads),
 # linked into every program.
 RUNTIME_PACKAGES=(gcc-mingw-w64-x86-64-posix-runtime mingw-w64-x86-64-dev)
@@ -63,6 +67,12 @@ while [ ${#queue[@]} -gt 0 ]; do
   done < <(imports "$obj")
 done
 
+cache=$bin/../CMakeCache.txt
+for src in "${!OPTIONAL_LIBRARIES[@]}"; do
+  if [ -f "$cache" ] && grep -q "^${OPTIONAL_FOUND[$src]}_FOUND:INTERNAL=1" "$cache"; then
+    LIBRARIES[$src]=${OPTIONAL_LIBRARIES[$src]}
+  fi
+done
 for src in "${!LIBRARIES[@]}"; do
   file=
   for f in "$sources"/"$src"-[0-9]*/debian/copyright; do [ -n "$sources" ] && [ -f "$f" ] && file=$f; done

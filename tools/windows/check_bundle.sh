@@ -5,16 +5,28 @@
 # from another empty folder, finds the game beside it and runs it headless.
 #
 #   tools/windows/check_bundle.sh BUNDLE.zip [STEPS]
+#   tools/windows/check_bundle.sh --build LINUX_BIN WINDOWS_BIN [STEPS]
 #
-# Exit status 0 when both hold. Uses WINEPREFIX when set, else a prefix of its own in the
+# The second form first makes the demo's Windows zip the way ./build.sh package does,
+# from the programs of two build trees (say build/test/bin and build/windows/bin), in a
+# work folder of its own. Exit status 0 when both hold. Uses WINEPREFIX when set, else a prefix of its own in the
 # work folder (made once per run: 3-7 s). Needs python3 (to unpack) and wine.
 set -euo pipefail
-zip=$(realpath "${1:?usage: $0 BUNDLE.zip [STEPS]}")
-steps=${2:-120}
+usage="usage: $0 BUNDLE.zip [STEPS] | --build LINUX_BIN WINDOWS_BIN [STEPS]"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-winbundle.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/unpacked" "$work/empty"
+if [ "${1:-}" = "--build" ]; then
+  linux_bin=${2:?$usage} windows_bin=${3:?$usage} steps=${4:-120}
+  "$here/../package/stage_linux.sh" "$linux_bin" "$work/install" >/dev/null
+  "$here/../package/stage_windows.sh" "$windows_bin" "$work/install/ship/windows-x86_64" >/dev/null
+  "$work/install/orvane" --package-game "$here/../../game" "$work/out" >/dev/null
+  zip=$work/out/Orvane-windows-x86_64.zip
+else
+  zip=$(realpath "${1:?$usage}")
+  steps=${2:-120}
+fi
 python3 -m zipfile -e "$zip" "$work/unpacked"
 top=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 [ -n "$top" ] && [ -f "$top/orvane.exe" ] || { echo "check_bundle: no folder with orvane.exe in $zip"; exit 1; }
