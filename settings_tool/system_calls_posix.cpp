@@ -155,6 +155,8 @@ std::string GbkToUtf8(const std::string& gbk) {
   if (!ok) return gbk;
   out.resize(out.size() - outLeft);
   return out;
+}
+
 std::string ProgramFolder() {
   char buf[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
