@@ -5,6 +5,9 @@
 # generator and commit what changed.
 set -e
 here=$(dirname "$0")
+# Debian's own Python, which has the packages build.sh installs (fontTools); a python3
+# earlier on PATH (pyenv and the like) may lack them.
+python3() { if [ -x /usr/bin/python3 ]; then /usr/bin/python3 "$@"; else command python3 "$@"; fi; }
 python3 "$here/models/make_ship.py"
 python3 "$here/models/make_fleet.py"
 python3 "$here/effect_sheets/make_effect_sheets.py"
