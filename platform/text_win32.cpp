@@ -59,8 +59,18 @@ std::string GbkToUtf8(std::string_view gbk) {
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {
-  const std::wstring wide = Widen(utf8);
-  if (wide.empty()) return {};
+  const std::wstring utf16 = Widen(utf8);
+  if (utf16.empty()) return {};
+  // GBK has no character beyond the first 65536: such a character (a surrogate pair in
+  // UTF-16) becomes one '?', as iconv makes it, not one per half.
+  std::wstring wide;
+  wide.reserve(utf16.size());
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    const bool pair = utf16[i] >= 0xD800 && utf16[i] <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+                      utf16[i + 1] <= 0xDFFF;
+    wide.push_back(pair ? L'?' : utf16[i]);
+    i += pair ? 1 : 0;
+  }
   int n = WideCharToMultiByte(kGbk, 0, wide.data(), int(wide.size()), nullptr, 0, "?", nullptr);
   std::string out(std::size_t(n), '\0');
   WideCharToMultiByte(kGbk, 0, wide.data(), int(wide.size()), out.data(), n, "?", nullptr);

@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "platform/listen.h"
 #include "platform/text.h"
@@ -57,8 +60,11 @@ GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::s
       timeoutMs);
 }
 
-GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<bool(const GameRun&)>& onMessage,
-                      const std::vector<std::string>& extraEnv, int timeoutMs) {
+namespace {
+// Runs command (program and its first arguments) with args appended.
+GameRun RunCommand(const std::vector<std::string>& command, const std::vector<std::string>& args,
+                   const std::function<bool(const GameRun&)>& onMessage, const std::vector<std::string>& extraEnv,
+                   int timeoutMs) {
   GameRun run;
   platform::LinkListener listener;
   if (!listener.Listen(0)) return run;
@@ -66,15 +72,18 @@ GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<
   int errFd = TempFd();
   int outFd = TempFd();
 
-  std::string program = BuiltProgram("orvane");
+  const std::string& program = command.front();
   pid_t pid = fork();
   if (pid == 0) {
+    // A group of its own: a kill reaches the programs a launcher started too.
+    setpgid(0, 0);
     dup2(errFd, 2);
     dup2(outFd, 1);
     setenv("ORVANE_LINK_PORT", std::to_string(listener.Port()).c_str(), 1);
     setenv("ORVANE_NO_DIALOGS", "1", 1);
     for (const auto& e : extraEnv) putenv(strdup(e.c_str()));
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    std::vector<char*> argv;
+    for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
@@ -106,13 +115,13 @@ GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<
     while ((t = pending.find('~')) != std::string::npos) {
       run.messages.push_back(pending.substr(0, t));
       pending.erase(0, t + 1);
-      if (onMessage(run)) kill(pid, SIGKILL);
+      if (onMessage(run)) kill(-pid, SIGKILL);
     }
   }
   if (!exited) {
     while (left() > 0 && waitpid(pid, &status, WNOHANG) == 0) usleep(2000);
     if (waitpid(pid, &status, WNOHANG) == 0) {
-      kill(pid, SIGKILL);
+      kill(-pid, SIGKILL);
       waitpid(pid, &status, 0);
       status = -1;
     }
@@ -121,5 +130,38 @@ GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<
 
   run.stderrText = ReadAll(errFd);
   run.stdoutText = ReadAll(outFd);
+  return run;
+}
+
+// ORVANE_TWIN: the command of a second build of the game (words split at spaces), such
+// as the Windows program under Wine; empty when there is none.
+std::vector<std::string> TwinCommand() {
+  std::vector<std::string> words;
+  const char* twin = std::getenv("ORVANE_TWIN");
+  std::istringstream in(twin ? twin : "");
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string Listed(const std::vector<std::string>& messages) {
+  std::string out;
+  for (std::size_t i = 0; i < messages.size(); ++i) out += "  " + std::to_string(i) + ": " + messages[i] + "\n";
+  return out;
+}
+}  // namespace
+
+// With a twin, each run is made by both programs, and the twin must send the same link
+// messages, byte for byte, and end with the same exit code; the test goes on with the
+// run of the program built here.
+GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<bool(const GameRun&)>& onMessage,
+                      const std::vector<std::string>& extraEnv, int timeoutMs) {
+  GameRun run = RunCommand({BuiltProgram("orvane")}, args, onMessage, extraEnv, timeoutMs);
+  if (const std::vector<std::string> twin = TwinCommand(); !twin.empty()) {
+    const GameRun other = RunCommand(twin, args, onMessage, extraEnv, timeoutMs);
+    EXPECT_EQ(other.exitCode, run.exitCode) << "the twin's exit code; its standard error:\n" << other.stderrText;
+    EXPECT_TRUE(other.messages == run.messages)
+        << "the twin's link messages differ (GBK bytes)\nhere:\n" << Listed(run.messages) << "twin:\n"
+        << Listed(other.messages);
+  }
   return run;
 }

@@ -2,12 +2,12 @@
 // known to tests (ORVANE_TEST_BIN, ORVANE_SOURCE_DIR) and keeps dialogs off.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "support/env.h"
 
 int main(int argc, char** argv) {
-  setenv("ORVANE_TEST_BIN", ORVANE_TEST_BIN_DIR, 0);
-  setenv("ORVANE_SOURCE_DIR", ORVANE_SOURCE_TREE, 0);
-  setenv("ORVANE_NO_DIALOGS", "1", 0);
+  SetEnv("ORVANE_TEST_BIN", ORVANE_TEST_BIN_DIR, false);
+  SetEnv("ORVANE_SOURCE_DIR", ORVANE_SOURCE_TREE, false);
+  SetEnv("ORVANE_NO_DIALOGS", "1", false);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
