@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -143,6 +144,23 @@ std::vector<std::string> TwinCommand() {
   return words;
 }
 
+// The twin names files as its own system does. With ORVANE_TWIN_DRIVE set (Wine's "Z:"),
+// an absolute path /a/b given to both programs is Z:\a\b in the twin's messages: spelled
+// back as here, the rest of each message must match.
+std::vector<std::string> SpelledAsHere(std::vector<std::string> messages, const std::vector<std::string>& args) {
+  const char* drive = std::getenv("ORVANE_TWIN_DRIVE");
+  if (!drive || !*drive) return messages;
+  for (const std::string& arg : args) {
+    if (!arg.starts_with('/')) continue;
+    std::string there = drive + arg;
+    std::replace(there.begin(), there.end(), '/', '\\');
+    for (std::string& m : messages)
+      for (std::size_t at = 0; (at = m.find(there, at)) != std::string::npos; at += arg.size())
+        m.replace(at, there.size(), arg);
+  }
+  return messages;
+}
+
 std::string Listed(const std::vector<std::string>& messages) {
   std::string out;
   for (std::size_t i = 0; i < messages.size(); ++i) out += "  " + std::to_string(i) + ": " + messages[i] + "\n";
@@ -159,7 +177,7 @@ GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<
   if (const std::vector<std::string> twin = TwinCommand(); !twin.empty()) {
     const GameRun other = RunCommand(twin, args, onMessage, extraEnv, timeoutMs);
     EXPECT_EQ(other.exitCode, run.exitCode) << "the twin's exit code; its standard error:\n" << other.stderrText;
-    EXPECT_TRUE(other.messages == run.messages)
+    EXPECT_TRUE(SpelledAsHere(other.messages, args) == run.messages)
         << "the twin's link messages differ (GBK bytes)\nhere:\n" << Listed(run.messages) << "twin:\n"
         << Listed(other.messages);
   }

@@ -22,7 +22,8 @@ struct GameRun {
 // as soon as a link message beginning with killOn (when not empty) arrives.
 // With ORVANE_TWIN set to the command of another build of the game (such as
 // "tools/windows/wine_run.sh build/windows/bin/orvane.exe"), that one makes every run
-// too, and must send the same link messages and end with the same exit code.
+// too, and must send the same link messages and end with the same exit code (paths the
+// runs were given spelled as each system does, see ORVANE_TWIN_DRIVE in game_run.cpp).
 GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
                   int timeoutMs = 30000, const std::string& killOn = {});
 // The same, handing each link message to onMessage as it arrives (the run so far, the

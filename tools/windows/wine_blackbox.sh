@@ -24,12 +24,10 @@ TABLE=(
   "integration_tests SettingsToGame.*"
 )
 
-export ORVANE_TWIN="$here/wine_run.sh $windows_bin/orvane.exe"
+export ORVANE_TWIN="$here/wine_run.sh $windows_bin/orvane.exe" ORVANE_TWIN_DRIVE=Z:  # Wine: / is drive Z:
 export ORVANE_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy
-# The prefix is made once, before the first case's clock starts; the Wine server then
-# stays up between the cases.
+# The prefix is made before the first case's clock starts.
 "$here/wine_run.sh" "$windows_bin/orvane.exe" --help >/dev/null 2>&1 || true
-WINEPREFIX=${WINEPREFIX:-$windows_bin/../wine} wineserver -p5
 
 status=0
 for row in "${TABLE[@]}"; do
