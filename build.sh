@@ -106,9 +106,20 @@ case "${1:-}" in
     cmake --build build/test -j"$JOBS"
     (cd build/test && ctest --output-on-failure -j"$JOBS" --timeout 300)
     wait "$windows_job" || { tail -n 60 build/windows-build.log; echo "the Windows build failed (build/windows-build.log)" >&2; exit 1; }
-    tools/windows/wine_tests.sh build/windows -j"$JOBS"
+    # The Wine tests mostly wait on Wine and one drawing thread: the sanitizer build runs
+    # beside them, and its tests after them.
+    setsid tools/windows/wine_tests.sh build/windows -j"$JOBS" >build/windows-tests.log 2>&1 &
+    wine_job=$!
+    trap 'kill -- -"$wine_job" 2>/dev/null || true' EXIT
     configure build/asan -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
     cmake --build build/asan -j"$JOBS"
+    if wait "$wine_job"; then
+      tail -n 25 build/windows-tests.log
+    else
+      cat build/windows-tests.log
+      echo "the Windows tests under Wine failed (build/windows-tests.log)" >&2
+      exit 1
+    fi
     # The leak checker's guesses at dynamic TLS blocks misread Debian 12's glibc and crash
     # its tracer at exit; without them a pointer held only in such a block would be
     # reported, never hidden.
