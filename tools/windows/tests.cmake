@@ -13,9 +13,8 @@
 #     system), script_record_tests and data_hostile_tests (fork, FIFOs, symbolic links,
 #     /dev/zero and file permissions);
 #   - the GL drawing tests (render, model, terrain, effects, scenefx, gui, selection):
-#     the windowed screenshot check covers drawing through Wine's OpenGL;
-#   - the allocation-count tests: they replace operator new, which a static MinGW
-#     program's C++ library does not route through.
+#     the windowed screenshot check covers drawing through Wine's OpenGL (and
+#     render_text_tests draws text through it).
 set(ORVANE_TEST_PROGRAMS
   math_tests           # angles, matrices, planes and colours
   platform_tests       # GBK text, the window, the file watch, the watchdog
@@ -29,6 +28,8 @@ set(ORVANE_TEST_PROGRAMS
   motion_tests         # motion and interpolation
   world_tests          # units, weapons and features from their files, script bindings
   world_objects_tests  # collisions, weapons and features at work
+  motion_alloc_tests   # no allocation once warm, with MinGW's C++ library
+  world_alloc_tests
 )
 # The file watch polls on Windows: the one case that asserts what the kernel's
 # notification tells at once (and a file renamed away before any look) is Linux's.
