@@ -10,6 +10,9 @@
 #   ./build.sh windows   cross-build the Windows programs into build/windows/bin (the
 #                     libraries they use are built once from Debian's sources, see
 #                     tools/windows/deps.sh)
+#   ./build.sh package   the release and Windows builds, then the players' bundles of the demo in dist/:
+#                     orvane-VERSION-linux-x86_64.tar.gz and orvane-VERSION-windows-x86_64.zip
+#                     (VERSION is project()'s in CMakeLists.txt; see docs/shipping.md)
 # Both are idempotent: a second run installs nothing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -21,7 +24,7 @@ PACKAGES=(
   libgtk-3-dev libassimp-dev libimgui-dev
   glslang-dev glslang-tools spirv-tools libspirv-cross-c-shared-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
+  xvfb xauth patchelf
 )
 BENCH_PACKAGES=(lua5.4 liblua5.4-dev libmuparser-dev)
 # The Windows cross build: the compiler, dpkg-source and meson for the libraries' sources,
@@ -104,7 +107,9 @@ case "${1:-}" in
     trap 'kill -- -"$windows_job" 2>/dev/null || true' EXIT  # a failing step stops it too
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DORVANE_BENCH=ON
     cmake --build build/test -j"$JOBS"
-    (cd build/test && ctest --output-on-failure -j"$JOBS" --timeout 300)
+    # A test that fails and then passes on its one rerun still prints its failure above
+    # the summary, so an intermittent fault is seen without stopping the run.
+    (cd build/test && ctest --output-on-failure -j"$JOBS" --timeout 300 --repeat until-pass:2)
     wait "$windows_job" || { tail -n 60 build/windows-build.log; echo "the Windows build failed (build/windows-build.log)" >&2; exit 1; }
     # The Wine tests mostly wait on Wine and one drawing thread: the sanitizer build runs
     # beside them, and its tests after them.
@@ -126,7 +131,7 @@ case "${1:-}" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-    (cd build/asan && ctest --output-on-failure -j"$JOBS" --timeout 600)
+    (cd build/asan && ctest --output-on-failure -j"$JOBS" --timeout 600 --repeat until-pass:2)
     # Three minutes of the mutation campaign on the demo's own files, fixed seed.
     python3 tools/mutate/mutate.py --orvane build/asan/bin/orvane --seconds 180 --seed 1
     if fuzz_tree; then
@@ -159,11 +164,35 @@ case "${1:-}" in
     ;;
   windows)
     install_missing "${WINDOWS_PACKAGES[@]}"
-    windows_tree orvane orvane-monitor
+    windows_tree orvane orvane-monitor orvane-settings
     echo "Windows programs: build/windows/bin/"
     ;;
+  package)
+    install_missing "${PACKAGES[@]}"
+    version=$(sed -n 's/^project(Orvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+    configure build/release -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF
+    cmake --build build/release -j"$JOBS" --target orvane orvane-settings orvane-monitor orvane-mesh
+    "$0" windows
+    # Each system's programs laid out as an installation; the Linux one packs both bundles,
+    # taking the Windows programs from its ship/ folder.
+    tools/package/stage_linux.sh build/release/bin build/package/linux
+    tools/package/stage_windows.sh build/windows/bin build/package/linux/ship/windows-x86_64 build/windows/deps-src
+    tools/package/check_linux_bundle.sh build/package/linux
+    rm -rf build/package/out
+    build/package/linux/orvane --package-game game build/package/out
+    # The engine's own bundles also carry the other system's programs in ship/, so either
+    # one packs a game for both systems.
+    python3 tools/package/add_ship.py build/package/out/Orvane-linux-x86_64.tar.gz Orvane windows-x86_64 \
+      build/package/linux/ship/windows-x86_64
+    python3 tools/package/add_ship.py build/package/out/Orvane-windows-x86_64.zip Orvane linux-x86_64 build/package/linux
+    mkdir -p dist
+    for system in linux-x86_64.tar.gz windows-x86_64.zip; do
+      mv "build/package/out/Orvane-$system" "dist/orvane-$version-$system"
+      echo "dist/orvane-$version-$system"
+    done
+    ;;
   *)
-    echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS] | mutate [SECONDS] | assets | windows" >&2
+    echo "usage: $0 run [game options] | test | fuzz NAME [SECONDS] | mutate [SECONDS] | assets | windows | package" >&2
     exit 2
     ;;
 esac

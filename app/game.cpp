@@ -15,6 +15,7 @@
 #include "app/scene_commands.h"
 #include "app/settings.h"
 #include "app/window_proc.h"
+#include "data/game_info.h"
 #include "platform/keys.h"
 #include "script/random.h"
 #include "selection/selection_box.h"
@@ -164,7 +165,9 @@ bool OpenWindow(bool headless) {
   if (headless) return true;
   if (!platform::InitVideo()) return false;
   auto w = std::make_unique<platform::Window>();
-  if (!w->Create("Orvane", 640, 480, true)) return false;
+  // The caption is the name the game root's Game.txt gives, if any.
+  std::string title = game_info::DeclaredName(platform::CurrentDirectory());
+  if (!w->Create(title.empty() ? game_info::kDefaultName : title, 640, 480, true)) return false;
   w->SizeClient(640, 480);
   w->Show();
   g_frame.window = std::move(w);

@@ -1,13 +1,18 @@
 // orvane: the game program.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/data_check.h"
 #include "app/game.h"
 #include "app/new_game.h"
+#include "app/game_root.h"
 #include "app/options.h"
+#include "app/package_game.h"
 #include "platform/fs.h"
+#include "platform/isolate.h"
+#include "platform/terminal.h"
 #include "script/api_descriptions.h"
 #include "script/check_hints.h"
 #include "script/host.h"
@@ -19,6 +24,9 @@ std::string Explain(std::string_view text) { return script::ExplainError(text, "
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A second start of this program that does isolated work for the first.
+  if (std::optional<int> status = platform::RunAsIsolatedChild(argc, argv)) return *status;
+  platform::UseParentTerminal();
   Options o;
   std::string error;
   if (!ParseOptions(argc, argv, o, error)) {
@@ -37,6 +45,7 @@ int main(int argc, char** argv) {
     std::printf("A new game root is in %s. Run it with: orvane --root %s\n", o.newRoot.c_str(), o.newRoot.c_str());
     return 0;
   }
+  if (!o.packageRoot.empty()) return PackageGame(o.packageRoot, o.packageOut);
   if (o.listApi || o.apiReference) {
     ProvideScriptApi();
     std::string text = o.apiReference ? script_api::ApiReferenceMarkdown() : script_api::ApiListing(o.apiPrefix);
@@ -70,6 +79,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // A player's bundle starts with no options: its game lies beside the program.
+  if (o.root.empty()) o.root = DefaultGameRoot();
   if (!o.root.empty() && !platform::SetCurrentDirectory(o.root)) {
     std::fprintf(stderr, "orvane: cannot enter game root '%s'\n", o.root.c_str());
     return 2;

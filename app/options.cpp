@@ -97,6 +97,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--template");
       if (!v) return false;
       o.newTemplate = v;
+    } else if (a == "--package-game") {
+      const char* root = value("--package-game");
+      const char* out = root ? value("--package-game") : nullptr;
+      if (!out) {
+        error = "--package-game needs a game root and a folder for the bundles";
+        return false;
+      }
+      o.packageRoot = root;
+      o.packageOut = out;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
@@ -127,7 +136,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
 
 const char* UsageText() {
   return "usage: orvane [options]\n"
-         "Runs the game whose root folder is the current directory.\n"
+         "Runs the game whose root folder is the current directory (without a Global folder\n"
+         "there, the folder game beside the program).\n"
          "  --root DIR         use DIR as the game root\n"
          "  --headless         no window, GPU, sound, input devices or dialogs; steps run\n"
          "                     back to back\n"
@@ -161,6 +171,11 @@ const char* UsageText() {
          "  --new DIR          create a minimal game root in DIR (a new or empty folder)\n"
          "  --template shooter with --new, a small shooter to start from: a title, a player\n"
          "                     ship, a wave that fires back, a weapon and a display\n"
+         "  --package-game ROOT OUTDIR\n"
+         "                     write the player's bundles of the game in ROOT into OUTDIR:\n"
+         "                     NAME-linux-x86_64.tar.gz and NAME-windows-x86_64.zip, made\n"
+         "                     from the programs of the Orvane bundle this one runs from\n"
+         "                     (see docs/shipping.md)\n"
          "  --help             this text\n"
          "The debug link sends every report to 127.0.0.1:8212 (ORVANE_LINK_PORT picks another\n"
          "port); orvane-monitor prints them.\n";

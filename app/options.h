@@ -14,6 +14,8 @@ struct Options {
   bool apiReference = false;  // --api-reference: docs/api-reference.md to standard output
   std::string newRoot;     // --new DIR: create a minimal game root there
   std::string newTemplate; // --template NAME: with --new, a template game instead
+  std::string packageRoot; // --package-game ROOT OUTDIR: the player's bundles of ROOT
+  std::string packageOut;
   std::string record;      // --record FILE: write every step's input there at exit
   std::string replay;      // --replay FILE: play a recorded input instead of the devices
   bool watch = false;      // --watch: reload the files the game read when they are written

@@ -17,6 +17,12 @@ std::string NativePath(std::string_view enginePath);
 std::string CurrentDirectory();
 // Makes an engine path the current directory. False when it does not exist.
 bool SetCurrentDirectory(std::string_view enginePath);
+// The folder holding the running program (symbolic links resolved), as an engine (GBK)
+// string without a trailing separator. Empty when the system cannot tell.
+std::string ExecutableDirectory();
+// The system this program was built for, as bundles are named for it: "linux-x86_64"
+// or "windows-x86_64".
+const char* BuildSystemName();
 
 // Names (GBK, not paths) of the entries of the current directory matching pattern
 // ("*.txt", "*.*", "" = all; '*' and '?' wildcards, ASCII case ignored), "." and ".."

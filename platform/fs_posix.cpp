@@ -47,6 +47,18 @@ bool SetCurrentDirectory(std::string_view enginePath) {
   return ::chdir(p.c_str()) == 0;
 }
 
+const char* BuildSystemName() { return "linux-x86_64"; }
+
+std::string ExecutableDirectory() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string path(buf, static_cast<std::size_t>(n));
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return Utf8ToGbk(slash == 0 ? "/" : path.substr(0, slash));
+}
+
 bool IsSymbolicLink(std::string_view enginePath) {
   struct stat st;
   return ::lstat(NativePath(enginePath).c_str(), &st) == 0 && S_ISLNK(st.st_mode);

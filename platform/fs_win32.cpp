@@ -56,6 +56,25 @@ bool SetCurrentDirectory(std::string_view enginePath) {
   return !p.empty() && SetCurrentDirectoryW(Widen(p).c_str()) != 0;
 }
 
+const char* BuildSystemName() { return "windows-x86_64"; }
+
+std::string ExecutableDirectory() {
+  std::wstring buf(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return {};
+    if (n < buf.size()) {
+      buf.resize(n);
+      break;
+    }
+    buf.resize(buf.size() * 2);  // the name was cut: ask again with more room
+  }
+  std::size_t slash = buf.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return {};
+  buf.resize(slash);
+  return Utf8ToGbk(Narrow(buf));
+}
+
 bool IsSymbolicLink(std::string_view enginePath) {
   DWORD a = GetFileAttributesW(Widen(NativePath(enginePath)).c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);

@@ -1,28 +1,9 @@
-#include "platform/isolate.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <map>
 #include <new>
 
-// Under AddressSanitizer the address space is mostly shadow reserved up front, so an
-// address-space limit would stop every allocation; the resident-memory watch still holds.
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVANE_ISOLATE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVANE_ISOLATE_ASAN 1
-#endif
-#endif
+#include "platform/isolate_sys.h"
 
 namespace platform {
 namespace {
@@ -32,66 +13,42 @@ IsolationHooks g_hooks;
 // The child's first byte of reply: how its work ended.
 constexpr char kDone = 'D', kNoMemory = 'M', kThrew = 'X';
 
-bool WriteAll(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
+// Filled before main() by the work's constants; a function's static, so it exists
+// before the first of them registers.
+std::map<std::string, const IsolatedWork*, std::less<>>& Registry() {
+  static std::map<std::string, const IsolatedWork*, std::less<>> works;
+  return works;
 }
 
-// Pages of the process's address space (first) or resident set (second) from statm.
-bool Statm(pid_t pid, unsigned long& size, unsigned long& resident) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
-  std::FILE* f = std::fopen(path, "r");
-  if (!f) return false;
-  bool ok = std::fscanf(f, "%lu %lu", &size, &resident) == 2;
-  std::fclose(f);
-  return ok;
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
 }
 
-std::size_t ResidentMb(pid_t pid) {
-  unsigned long size = 0, resident = 0;
-  if (!Statm(pid, size, resident)) return 0;
-  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) >> 20;
+}  // namespace
+
+IsolatedWork::IsolatedWork(const char* name, IsolatedFunction function) : name_(name), function_(function) {
+  Registry().emplace(name, this);
 }
 
-// Allocations beyond the memory limit fail at once (std::bad_alloc) instead of growing
-// until the watch stops the child.
-void LimitAddressSpace([[maybe_unused]] std::size_t memoryMb) {
-#ifndef ORVANE_ISOLATE_ASAN
-  unsigned long size = 0, resident = 0;
-  if (!Statm(::getpid(), size, resident)) return;
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_AS, &limit) != 0) return;
-  rlim_t wanted = static_cast<rlim_t>(size) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
-                  (static_cast<rlim_t>(memoryMb) << 20);
-  if (limit.rlim_max != RLIM_INFINITY && wanted > limit.rlim_max) wanted = limit.rlim_max;
-  limit.rlim_cur = wanted;
-  ::setrlimit(RLIMIT_AS, &limit);
-#endif
+void SetIsolationHooks(const IsolationHooks& hooks) { g_hooks = hooks; }
+
+namespace sys {
+
+const IsolatedWork* FindIsolatedWork(std::string_view name) {
+  auto it = Registry().find(name);
+  return it == Registry().end() ? nullptr : it->second;
 }
 
-[[noreturn]] void RunChild(int fd, const std::function<void(std::string&)>& work, const IsolationLimits& limits) {
-  // The parent's handlers (a crash reporter, a fuzzer's) must not act for the child: a
-  // crash here simply ends it, without a core file.
-  for (int s : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS, SIGALRM, SIGXCPU, SIGPIPE})
-    std::signal(s, SIG_DFL);
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  rlimit core{0, 0};
-  ::setrlimit(RLIMIT_CORE, &core);
+const IsolationHooks& CurrentIsolationHooks() { return g_hooks; }
+
+std::string RunWorkInChild(const IsolatedWork& work, std::string_view input) {
   if (g_hooks.childStart) g_hooks.childStart();
-  LimitAddressSpace(limits.memoryMb);
   std::string reply;
   char end = kDone;
   try {
-    work(reply);
+    work.Function()(input, reply);
   } catch (const std::bad_alloc&) {
     end = kNoMemory;
     reply.clear();
@@ -103,93 +60,23 @@ void LimitAddressSpace([[maybe_unused]] std::size_t memoryMb) {
     reply = "an exception of unknown type";
   }
   if (g_hooks.childEnd) g_hooks.childEnd();
-  bool sent = WriteAll(fd, &end, 1) && WriteAll(fd, reply.data(), reply.size());
-  ::_exit(sent ? 0 : 1);  // no exit handlers: they belong to the parent
+  return end + reply;
 }
 
-std::string Number(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
-
-}  // namespace
-
-void SetIsolationHooks(const IsolationHooks& hooks) { g_hooks = hooks; }
-
-IsolatedResult RunIsolated(const std::function<void(std::string& reply)>& work, const IsolationLimits& limits) {
+IsolatedResult JudgeChild(const ChildEnd& child, const IsolationLimits& limits) {
   IsolatedResult result;
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    result.why = std::string("no pipe to a child process: ") + std::strerror(errno);
-    return result;
-  }
-  pid_t pid = ::fork();
-  if (pid < 0) {
-    result.why = std::string("no child process: ") + std::strerror(errno);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return result;
-  }
-  if (pid == 0) {
-    ::close(fds[0]);
-    RunChild(fds[1], work, limits);
-  }
-  ::close(fds[1]);
-
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(limits.seconds));
-  auto nextLook = Clock::now();
-  enum class Stop { No, Time, Memory } stop = Stop::No;
-  std::string data;
-  char buf[65536];
-  for (;;) {
-    pollfd p{fds[0], POLLIN, 0};
-    int ready = ::poll(&p, 1, 20);
-    if (ready < 0 && errno != EINTR) break;
-    if (ready > 0) {
-      ssize_t got = ::read(fds[0], buf, sizeof buf);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;  // the child has closed its end: it is done
-      data.append(buf, static_cast<std::size_t>(got));
-    }
-    // The limits are looked at every 20 ms, not after every read of a long reply.
-    const auto now = Clock::now();
-    if (now < nextLook) continue;
-    nextLook = now + std::chrono::milliseconds(20);
-    if (now > deadline) {
-      stop = Stop::Time;
-      break;
-    }
-    if (ResidentMb(pid) > limits.memoryMb) {
-      stop = Stop::Memory;
-      break;
-    }
-  }
-  if (stop != Stop::No) ::kill(pid, SIGKILL);
-  ::close(fds[0]);
-  int status = 0;
-  rusage usage{};
-  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
-  // The watch above samples; the peak the kernel kept decides a child that ended
-  // between two looks.
-  const auto peakMb = static_cast<std::size_t>(usage.ru_maxrss) >> 10;
-
   result.end = IsolatedEnd::Crashed;
-  if (stop == Stop::Time) {
+  const std::string& data = child.data;
+  if (child.stoppedAtTime) {
     result.end = IsolatedEnd::TimedOut;
     result.why = "it took longer than " + Number(limits.seconds) + " s";
-  } else if (stop == Stop::Memory || peakMb > limits.memoryMb) {
+  } else if (child.overMemory) {
     result.end = IsolatedEnd::OutOfMemory;
     result.why = "it used more than " + std::to_string(limits.memoryMb) + " MB of memory";
-  } else if (WIFSIGNALED(status)) {
-    const int s = WTERMSIG(status);
-    const char* name = ::strsignal(s);
-    result.why = "it crashed (signal " + std::to_string(s) + (name ? std::string(", ") + name : "") + ")";
-  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || data.empty()) {
-    result.why = "it stopped early (exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+  } else if (!child.crash.empty()) {
+    result.why = "it crashed (" + child.crash + ")";
+  } else if (child.exitStatus != 0 || data.empty()) {
+    result.why = "it stopped early (exit status " + std::to_string(child.exitStatus) + ")";
   } else if (data[0] == kNoMemory) {
     result.end = IsolatedEnd::OutOfMemory;
     result.why = "it ran out of memory (limit " + std::to_string(limits.memoryMb) + " MB)";
@@ -202,4 +89,5 @@ IsolatedResult RunIsolated(const std::function<void(std::string& reply)>& work, 
   return result;
 }
 
+}  // namespace sys
 }  // namespace platform

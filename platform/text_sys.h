@@ -1,15 +1,16 @@
-// The system's code-page converters behind text.h and the font layer's GBK table:
-// iconv on Linux (text_iconv.cpp), the Win32 code-page functions on Windows
-// (text_win32.cpp). Only the platform layer includes this header.
+// The system's code-page tables behind text.cpp and the font layer's GBK table: iconv on
+// Linux (text_iconv.cpp), the Win32 code-page functions on Windows (text_win32.cpp).
+// Only the platform layer includes this header.
 #pragma once
-#include <string>
-#include <string_view>
 
 namespace platform::sys {
 
-// Whole strings, with the rules of text.h ('?' for what does not convert).
-std::string GbkToUtf8(std::string_view gbk);
-std::string Utf8ToGbk(std::string_view utf8);
+// The character of the two-byte code lead, trail (lead 0x81-0xFE, trail 0x40-0xFE but
+// 0x7F) as GB18030 reads it; 0 when it is none.
+char32_t Gb18030Pair(unsigned char lead, unsigned char trail);
+// The GBK code of a character from U+0080 up: its length, 1 or 2, with the bytes in
+// out; 0 when GBK lacks the character. Safe on any thread.
+int GbkCode(char32_t c, char out[2]);
 // The UTF-16 unit of one two-byte GBK character; 0 when the pair is no character.
 char16_t GbkPair(unsigned char lead, unsigned char trail);
 

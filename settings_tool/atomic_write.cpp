@@ -1,27 +1,21 @@
 #include "atomic_write.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
+#include "system_calls.h"
 
 namespace {
 
 constexpr char kJournalName[] = ".orvane-settings.journal";
 constexpr char kJournalEnd[] = "end";
-constexpr std::size_t kTempSuffixLength = 6;  // mkstemp's XXXXXX
+constexpr char kTempSuffix[] = "XXXXXX";  // replaced by CreateUniqueFile
+constexpr std::size_t kTempSuffixLength = sizeof kTempSuffix - 1;
+constexpr std::size_t kMaxJournalBytes = 65535;
 
 AtomicWriteStepHook g_stepHook = nullptr;
 void Step(int step) {
   if (g_stepHook) g_stepHook(step);
 }
 
-std::string Failure(const std::string& path, int err) { return path + ": " + std::strerror(err); }
+std::string Failure(const std::string& path, const std::string& why) { return path + ": " + why; }
 
 std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -43,70 +37,30 @@ bool IsTempOf(const std::string& temp, const std::string& target) {
          name.compare(0, prefix.size(), prefix) == 0;
 }
 
-// A symbolic link is kept: the file it points to is the one replaced.
-std::string RealTarget(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-void SyncFolder(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 struct Pending {
   std::string target;
   std::string temp;
 };
 
 void RemoveTemps(const std::vector<Pending>& pending) {
-  for (const Pending& p : pending) ::unlink(p.temp.c_str());
+  for (const Pending& p : pending) RemoveFile(p.temp);
 }
 
-// Writes data to a new file from the pattern (mkstemp), flushed to disk, with the given
-// mode; "" or the failure message (naming `blame`).
-std::string WriteNew(std::string& pattern, const std::string& data, mode_t mode, const std::string& blame) {
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    int err = errno;
-    pattern.clear();
-    return Failure(blame, err);
-  }
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  return ok ? std::string() : Failure(blame, err);
+// A new file beside `path` that only our temporaries are named like.
+std::string TempPattern(const std::string& path) {
+  // Appended piece by piece: GCC 12 misreads "." + s + "." as an overlapping copy (-Wrestrict).
+  std::string pattern = DirectoryOf(path);
+  pattern.append("/.").append(NameOf(path)).append(".").append(kTempSuffix);
+  return pattern;
 }
 
 // Writes one temporary file; "" or the failure message.
 std::string WriteTemp(const std::string& target, const std::string& data, std::string& temp) {
-  struct stat st;
-  bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return target + ": not a regular file";
-  // mkstemp gives 0600; the replacement keeps the old file's permissions.
-  temp = DirectoryOf(target) + "/." + NameOf(target) + "." + std::string(kTempSuffixLength, 'X');
-  return WriteNew(temp, data, exists ? (st.st_mode & 07777) : 0644, target);
+  EntryKind kind = KindOf(target, true);
+  if (kind != EntryKind::none && kind != EntryKind::file) return target + ": not a regular file";
+  temp = TempPattern(target);
+  std::string error = CreateUniqueFile(temp, data, kind == EntryKind::file ? target : std::string());
+  return error.empty() ? error : Failure(target, error);
 }
 
 // The journal: temporary and target paths, each ended by a zero byte, then "end".
@@ -123,26 +77,18 @@ std::string JournalText(const std::vector<Pending>& pending) {
 
 // Commits the journal with one rename, so it is either absent or complete.
 std::string CommitJournal(const std::string& journal, const std::vector<Pending>& pending) {
-  std::string temp = DirectoryOf(journal) + "/." + NameOf(journal) + "." + std::string(kTempSuffixLength, 'X');
-  std::string error = WriteNew(temp, JournalText(pending), 0644, journal);
-  if (error.empty() && ::rename(temp.c_str(), journal.c_str()) != 0) error = Failure(journal, errno);
-  if (!error.empty() && !temp.empty()) ::unlink(temp.c_str());
+  std::string temp = TempPattern(journal);
+  std::string error = CreateUniqueFile(temp, JournalText(pending), {});
+  if (error.empty()) error = RenameOver(temp, journal);
+  if (!error.empty() && !temp.empty()) RemoveFile(temp);
   if (error.empty()) SyncFolder(DirectoryOf(journal));
-  return error;
+  return error.empty() ? error : Failure(journal, error);
 }
 
 // Reads a committed journal; false when there is none or it is not one of ours.
 bool ReadJournal(const std::string& journal, std::vector<Pending>& pending) {
-  int fd = ::open(journal.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  std::string text;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < 65536) {
-    text.resize(static_cast<std::size_t>(st.st_size));
-    ssize_t n = ::read(fd, text.data(), text.size());
-    text.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  std::string text, error;
+  if (ReadWholeFile(journal, kMaxJournalBytes, text, error) != ReadStatus::ok) return false;
   std::size_t end = sizeof kJournalEnd - 1;
   if (text.size() < end || text.compare(text.size() - end, end, kJournalEnd) != 0) return false;
   text.resize(text.size() - end);
@@ -165,17 +111,9 @@ bool ReadJournal(const std::string& journal, std::vector<Pending>& pending) {
 // Removes the temporaries of target that are still lying about.
 void RemoveStaleTemps(const std::string& target) {
   std::string dir = DirectoryOf(target);
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return;
-  std::vector<std::string> stale;
-  while (dirent* e = ::readdir(d)) {
-    std::string path = dir + "/" + e->d_name;
-    if (IsTempOf(path, target)) stale.push_back(path);
-  }
-  ::closedir(d);
-  for (const std::string& path : stale) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  for (const std::string& name : FolderEntries(dir)) {
+    std::string path = dir + "/" + name;
+    if (IsTempOf(path, target) && KindOf(path, false) == EntryKind::file) RemoveFile(path);
   }
 }
 
@@ -188,7 +126,7 @@ std::string WriteFilesAtomically(const std::vector<FileWrite>& files) {
   std::vector<Pending> pending;
   for (const FileWrite& f : files) {
     Pending p;
-    p.target = RealTarget(f.path);
+    p.target = ResolveLink(f.path);  // a symbolic link stays one: the file it points to is replaced
     std::string error = WriteTemp(p.target, f.data, p.temp);
     if (!p.temp.empty()) pending.push_back(p);
     if (!error.empty()) {
@@ -206,19 +144,20 @@ std::string WriteFilesAtomically(const std::vector<FileWrite>& files) {
   int step = static_cast<int>(pending.size());
   Step(++step);
   for (std::size_t i = 0; i < pending.size(); ++i) {
-    if (::rename(pending[i].temp.c_str(), pending[i].target.c_str()) != 0) {
+    std::string why = RenameOver(pending[i].temp, pending[i].target);
+    if (!why.empty()) {
       // Nothing can be undone once a file is replaced; the journal stays so that the
       // next start completes the save.
-      if (i > 0) return Failure(pending[i].target, errno);
-      int err = errno;
-      ::unlink(journal.c_str());
-      RemoveTemps(pending);
-      return Failure(pending[i].target, err);
+      if (i == 0) {
+        RemoveFile(journal);
+        RemoveTemps(pending);
+      }
+      return Failure(pending[i].target, why);
     }
     Step(++step);
   }
   for (const Pending& p : pending) SyncFolder(DirectoryOf(p.target));
-  ::unlink(journal.c_str());
+  RemoveFile(journal);
   SyncFolder(DirectoryOf(journal));
   Step(++step);
   return {};
@@ -232,16 +171,16 @@ std::string RecoverInterruptedWrite(const std::vector<std::string>& targets) {
   if (ReadJournal(journal, pending)) {
     // Committed: every temporary file was complete, so finish the renames.
     for (const Pending& p : pending) {
-      struct stat st;
-      if (::lstat(p.temp.c_str(), &st) != 0) continue;  // renamed before the interruption
-      if (::rename(p.temp.c_str(), p.target.c_str()) != 0 && error.empty()) error = Failure(p.target, errno);
+      if (KindOf(p.temp, false) == EntryKind::none) continue;  // renamed before the interruption
+      std::string why = RenameOver(p.temp, p.target);
+      if (!why.empty() && error.empty()) error = Failure(p.target, why);
     }
     for (const Pending& p : pending) SyncFolder(DirectoryOf(p.target));
   }
   if (!error.empty()) return error;  // keep what the next attempt needs
-  ::unlink(journal.c_str());
+  RemoveFile(journal);
   RemoveStaleTemps(journal);  // a journal whose commit was interrupted
   // Temporaries no committed journal names: the save they belonged to never happened.
-  for (const std::string& t : targets) RemoveStaleTemps(RealTarget(t));
+  for (const std::string& t : targets) RemoveStaleTemps(ResolveLink(t));
   return {};
 }

@@ -1,7 +1,6 @@
 #include "folder_lookup.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include "system_calls.h"
 
 namespace {
 
@@ -25,16 +24,9 @@ std::string Join(const std::string& dir, std::string_view name) {
 
 std::string FindNoCase(const std::string& dir, std::string_view name) {
   std::string exact = Join(dir, name);
-  struct stat st;
-  if (::lstat(exact.c_str(), &st) == 0) return exact;
-
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return exact;
+  if (KindOf(exact, false) != EntryKind::none) return exact;
   std::string best;
-  while (const dirent* e = ::readdir(d)) {
-    std::string_view entry = e->d_name;
+  for (const std::string& entry : FolderEntries(dir))
     if (EqualNoCase(entry, name) && (best.empty() || entry < best)) best = entry;
-  }
-  ::closedir(d);
   return best.empty() ? exact : Join(dir, best);
 }

@@ -1,15 +1,8 @@
 #include "line_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 namespace {
 // Far beyond any settings file; a bigger one is not ours to rewrite.
-constexpr off_t kMaxFileBytes = 16 << 20;
+constexpr std::size_t kMaxFileBytes = 16 << 20;
 }  // namespace
 
 LineFile SplitLines(std::string_view data) {
@@ -44,35 +37,8 @@ std::string JoinLines(const LineFile& file) {
 
 ReadStatus ReadLineFile(const std::string& path, LineFile& out, std::string& error) {
   out.lines.clear();
-  error.clear();
-  // O_NONBLOCK: a FIFO must not wait for a writer; it is refused below like a device.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadStatus::missing;
-    error = std::strerror(errno);
-    return ReadStatus::unreadable;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
-    error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : !S_ISREG(st.st_mode) ? "not a regular file" : "file too large";
-    ::close(fd);
-    return ReadStatus::unreadable;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::string data;
-  char buffer[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || data.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
-      error = n < 0 ? std::strerror(errno) : "file too large";
-      ::close(fd);
-      return ReadStatus::unreadable;
-    }
-    if (n == 0) break;
-    data.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  out = SplitLines(data);
-  return ReadStatus::ok;
+  ReadStatus status = ReadWholeFile(path, kMaxFileBytes, data, error);
+  if (status == ReadStatus::ok) out = SplitLines(data);
+  return status;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "system_calls.h"
+
 struct TextLine {
   std::string text;  // without its line end
   std::string end;   // "\n", "\r\n", or "" for a last line with no line end
@@ -18,8 +20,6 @@ struct LineFile {
 
 LineFile SplitLines(std::string_view data);
 std::string JoinLines(const LineFile& file);
-
-enum class ReadStatus { ok, missing, unreadable };
 
 // Reads a whole file. A file that does not exist is `missing`; one that exists but cannot
 // be read is `unreadable` and `error` says why. Either way `out` is left empty.

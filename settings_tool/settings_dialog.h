@@ -1,49 +1,15 @@
-// COrvaneSettingsDlg: the one modal dialog of the tool. It reads the game's files when
-// built, shows their values in its controls, and on "保存 退出" writes them back.
+// COrvaneSettingsDlg, the tool's one dialog, as the front end of this system builds it:
+// GTK on Linux, Win32 on Windows. Both give it the same members, which the shared code
+// below and in settings_dialog.cpp uses.
 #pragma once
-#include <gtk/gtk.h>
+#ifdef _WIN32
+#include "settings_dialog_win32.h"
+#else
+#include "settings_dialog_gtk.h"
+#endif
 
 #include <string>
 
-#include "settings_files.h"
-#include "settings_values.h"
-
-class COrvaneSettingsDlg {
- public:
-  explicit COrvaneSettingsDlg(const std::string& root);
-  ~COrvaneSettingsDlg();
-  COrvaneSettingsDlg(const COrvaneSettingsDlg&) = delete;
-  COrvaneSettingsDlg& operator=(const COrvaneSettingsDlg&) = delete;
-
-  // Runs until the files are saved (true) or the dialog is cancelled or closed (false).
-  bool Run();
-
-  DialogState ReadControls() const;
-  void ShowControls(const DialogState& state);
-  void RefreshValueTexts();  // the read-only boxes follow the slider positions
-  // A failed save is reported in a message box; tests see it on stdout instead.
-  void ReportError(const std::string& message);
-
-  // Response ids of the two push buttons.
-  static constexpr int kSave = GTK_RESPONSE_OK;
-  static constexpr int kCancel = GTK_RESPONSE_CANCEL;
-
-  GtkWidget* dialog = nullptr;
-  GtkWidget* fullscreen = nullptr;  // check box "全屏"
-  GtkWidget* shadow = nullptr;      // check box "阴影"
-  GtkWidget* resolution = nullptr;  // combo box with entry
-  GtkWidget* difficulty = nullptr;  // slider 1..50
-  GtkWidget* difficultyText = nullptr;
-  GtkWidget* deadzone = nullptr;  // slider 0..80
-  GtkWidget* deadzoneText = nullptr;
-  GtkWidget* saveButton = nullptr;
-  GtkWidget* cancelButton = nullptr;
-  bool reportToStdout = false;
-
- private:
-  void Build();
-  bool Save();
-
-  SettingsValues values_;
-  SettingsFiles files_;
-};
+// Shows the dialog on the game root, with the test steps of the environment when set
+// (dialog_script.h); the exit status of the program.
+int RunSettingsDialog(const std::string& root);

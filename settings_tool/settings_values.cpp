@@ -5,8 +5,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <optional>
+
+#include "system_calls.h"
 
 namespace {
 
@@ -140,9 +141,8 @@ int LeadingInt(std::string_view text) {
 }
 
 double LeadingFloat(std::string_view text) {
-  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t{});
   std::string copy(text);
-  return ::strtod_l(copy.c_str(), nullptr, c);
+  return ParseDoubleC(copy.c_str());
 }
 
 std::string FixedText(double value) {

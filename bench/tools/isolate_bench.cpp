@@ -8,9 +8,13 @@
 
 namespace {
 
+const platform::IsolatedWork kNothing("bench-nothing", [](std::string_view, std::string&) {});
+const platform::IsolatedWork kMegabyte("bench-megabyte",
+                                       [](std::string_view, std::string& reply) { reply.assign(1 << 20, 'x'); });
+
 void BM_RunIsolatedNothing(benchmark::State& state) {
   for (auto _ : state) {
-    platform::IsolatedResult r = platform::RunIsolated([](std::string&) {});
+    platform::IsolatedResult r = platform::RunIsolated(kNothing, {});
     if (r.end != platform::IsolatedEnd::Done) state.SkipWithError(r.why.c_str());
   }
 }
@@ -18,7 +22,7 @@ BENCHMARK(BM_RunIsolatedNothing)->Unit(benchmark::kMillisecond);
 
 void BM_RunIsolatedMegabyte(benchmark::State& state) {
   for (auto _ : state) {
-    platform::IsolatedResult r = platform::RunIsolated([](std::string& reply) { reply.assign(1 << 20, 'x'); });
+    platform::IsolatedResult r = platform::RunIsolated(kMegabyte, {});
     if (r.reply.size() != 1 << 20) state.SkipWithError(r.why.c_str());
   }
   state.SetBytesProcessed(state.iterations() * (1 << 20));

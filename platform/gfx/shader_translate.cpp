@@ -99,19 +99,26 @@ bool RunFrontEnd(ShaderStage stage, std::string_view source, std::vector<unsigne
 
 // The front end fails on some malformed sources in ways it does not survive, so it runs
 // in a child process: a crash or hang there fails the compile, not the game. The child
-// sends back a status byte, the message length and text, then the SPIR-V words.
+// gets the stage byte and the source, and sends back a status byte, the message length
+// and text, then the SPIR-V words.
+void FrontEndApart(std::string_view input, std::string& reply) {
+  const ShaderStage stage = input.empty() || input[0] == 0 ? ShaderStage::Vertex : ShaderStage::Pixel;
+  std::vector<unsigned> words;
+  std::string text;
+  const char ok = RunFrontEnd(stage, input.substr(input.empty() ? 0 : 1), words, text) ? 1 : 0;
+  const uint64_t len = text.size();
+  reply.assign(1, ok);
+  reply.append(reinterpret_cast<const char*>(&len), sizeof len);
+  reply += text;
+  reply.append(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(unsigned));
+}
+const platform::IsolatedWork kFrontEndApart("hlsl-front-end", FrontEndApart);
+
 bool FrontEnd(ShaderStage stage, std::string_view source, std::vector<unsigned>& spirv, std::string& messages) {
   ProcessInit();
-  platform::IsolatedResult run = platform::RunIsolated([&](std::string& reply) {
-    std::vector<unsigned> words;
-    std::string text;
-    const char ok = RunFrontEnd(stage, source, words, text) ? 1 : 0;
-    const uint64_t len = text.size();
-    reply.assign(1, ok);
-    reply.append(reinterpret_cast<const char*>(&len), sizeof len);
-    reply += text;
-    reply.append(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(unsigned));
-  }, {30, 2048});
+  std::string input(1, stage == ShaderStage::Vertex ? 0 : 1);
+  input += source;
+  platform::IsolatedResult run = platform::RunIsolated(kFrontEndApart, input, {30, 2048});
   if (run.end == platform::IsolatedEnd::NotStarted) return RunFrontEnd(stage, source, spirv, messages);
   const std::string& reply = run.reply;
   uint64_t len = 0;

@@ -1,5 +1,6 @@
 // The game program seen from outside: a game root, a run, and a monitor on the link.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -124,12 +125,19 @@ TEST(Windowed, DemoDrawsAtTheSettingsSizeAndWritesTheLastFrame) {
 TEST(Windowed, ADeviceThatCannotBeMadeIsReportedByItsClassicTextFirst) {
   TempRoot root;
   root.Write("Global/GameMain.script", "[OnStart]\nReportMsg(\"started\")\n");
+  // Mesa leaks a little on the refused context and unloads its driver before the leak
+  // checker runs, so the leak has no module name a suppression could match.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string noLeakCheck = std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0";
   GameRun run = RunOrvane({"--root", root.Path(), "--steps", "3", "--no-dialogs"},
-                          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_GL_VERSION_OVERRIDE=2.1"});
-  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+                          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_GL_VERSION_OVERRIDE=2.1",
+                           noLeakCheck});
   Messages messages = run.WithoutMissingGlobals();
   std::erase_if(messages, [](const std::string& m) { return m.starts_with("Joystick"); });
-  ASSERT_EQ(messages.size(), 3u) << run.stderrText;
+  std::string seen;
+  for (const auto& m : messages) seen += "[" + m + "] ";
+  ASSERT_EQ(run.exitCode, 0) << seen << "\n" << run.stderrText;
+  ASSERT_EQ(messages.size(), 3u) << seen << "\n" << run.stderrText;
   EXPECT_EQ(messages[0], "Direct3DCreate9() FAILED");
   EXPECT_NE(messages[1].find("GL"), std::string::npos) << messages[1];
   EXPECT_EQ(messages[2], "started,");

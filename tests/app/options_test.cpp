@@ -34,6 +34,10 @@ TEST(Options, Parsing) {
   ASSERT_TRUE(Parse({"--new", "MyGame", "--template", "shooter"}, made, err));
   EXPECT_EQ(made.newRoot, "MyGame");
   EXPECT_EQ(made.newTemplate, "shooter");
+  Options packed;
+  ASSERT_TRUE(Parse({"--package-game", "MyGame", "out"}, packed, err));
+  EXPECT_EQ(packed.packageRoot, "MyGame");
+  EXPECT_EQ(packed.packageOut, "out");
   Options watched;
   ASSERT_TRUE(Parse({"--watch", "--headless"}, watched, err));
   EXPECT_TRUE(watched.watch);
@@ -56,7 +60,8 @@ TEST(Options, Parsing) {
                                        {"--step-limit", "nan"}, {"--step-limit", "1e9"}, {"--step-limit", "5s"},
                                        // a template is for a new root; a replay cannot repeat edits
                                        {"--template", "shooter"}, {"--watch", "--record", "r.rpl"},
-                                       {"--watch", "--replay", "r.rpl"}}) {
+                                       {"--watch", "--replay", "r.rpl"},
+                                       {"--package-game", "MyGame"}}) {  // and where the bundles go?
     Options b;
     EXPECT_FALSE(Parse(bad, b, err)) << bad[0];
     EXPECT_FALSE(err.empty());

@@ -39,11 +39,13 @@ TEST(LongStep, TheDemosBoltLoopingOnWaitZeroIsNamedByFileAndLine) {
             std::string::npos)
       << check.stdoutText;
 
+  // A slow machine may also take longer than the limit to load the level: the run ends
+  // at the report of the bolt's step, not at the first report.
+  const std::string where = "$\\World\\Weapons\\shot.script:4, function OnStart, thread OnStart, task shot.script";
   GameRun run = RunOrvane({"--root", root.Path(), "--headless", "--step-limit", "0.5", "--replay",
                            root.Path() + "/Replays/win.rpl"},
-                          {}, 120000, "Long step:");
+                          {}, 120000, "Long step: $\\World\\Weapons\\shot.script");
   ASSERT_FALSE(run.messages.empty()) << run.stderrText;
-  const std::string where = "$\\World\\Weapons\\shot.script:4, function OnStart, thread OnStart, task shot.script";
   EXPECT_EQ(LastStartingWith(run, "Long step: " + where + " (the step has run "), run.messages.back())
       << run.messages.back();
   EXPECT_NE(run.stderrText.find("orvane: long step: " + where), std::string::npos) << run.stderrText;

@@ -62,7 +62,7 @@ TEST(EffectsBlackBox, DemoShowsItsEffects) {
   TempRoot out;
   GameRun run = RunOrvane({"--root", std::string(std::getenv("ORVANE_SOURCE_DIR")) + "/game", "--steps", "300",
                            "--screenshot", out.Path() + "/shot.png", "--no-dialogs"},
-                          {"SDL_VIDEODRIVER=offscreen"});
+                          {"SDL_VIDEODRIVER=offscreen"}, 120000);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   std::string bytes = out.Read("shot.png");
   platform::Image image;

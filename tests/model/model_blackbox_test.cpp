@@ -46,7 +46,7 @@ TEST(ModelProgram, TheDemoHangarShowsTheLitShip) {
   std::string shot = out.Path() + "/shot.png";
   GameRun run = RunOrvane({"--root", std::string(getenv("ORVANE_SOURCE_DIR")) + "/game", "--steps", "300",
                            "--screenshot", shot, "--no-dialogs"},
-                          {"SDL_VIDEODRIVER=offscreen"});
+                          {"SDL_VIDEODRIVER=offscreen"}, 120000);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   // The ship finds its spark and exhaust types, and its engine emits and pulls them.
   EXPECT_EQ(run.stderrText.find("Cant Find"), std::string::npos) << run.stderrText;

@@ -62,10 +62,11 @@ GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::s
 }
 
 namespace {
-// Runs command (program and its first arguments) with args appended.
-GameRun RunCommand(const std::vector<std::string>& command, const std::vector<std::string>& args,
-                   const std::function<bool(const GameRun&)>& onMessage, const std::vector<std::string>& extraEnv,
-                   int timeoutMs) {
+// Runs command (program and its first arguments) with args appended, in workDir ("" =
+// the test's own folder).
+GameRun RunCommand(const std::vector<std::string>& command, const std::string& workDir,
+                   const std::vector<std::string>& args, const std::function<bool(const GameRun&)>& onMessage,
+                   const std::vector<std::string>& extraEnv, int timeoutMs) {
   GameRun run;
   platform::LinkListener listener;
   if (!listener.Listen(0)) return run;
@@ -78,6 +79,7 @@ GameRun RunCommand(const std::vector<std::string>& command, const std::vector<st
   if (pid == 0) {
     // A group of its own: a kill reaches the programs a launcher started too.
     setpgid(0, 0);
+    if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
     dup2(errFd, 2);
     dup2(outFd, 1);
     setenv("ORVANE_LINK_PORT", std::to_string(listener.Port()).c_str(), 1);
@@ -173,13 +175,18 @@ std::string Listed(const std::vector<std::string>& messages) {
 // run of the program built here.
 GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<bool(const GameRun&)>& onMessage,
                       const std::vector<std::string>& extraEnv, int timeoutMs) {
-  GameRun run = RunCommand({BuiltProgram("orvane")}, args, onMessage, extraEnv, timeoutMs);
+  GameRun run = RunCommand({BuiltProgram("orvane")}, "", args, onMessage, extraEnv, timeoutMs);
   if (const std::vector<std::string> twin = TwinCommand(); !twin.empty()) {
-    const GameRun other = RunCommand(twin, args, onMessage, extraEnv, timeoutMs);
+    const GameRun other = RunCommand(twin, "", args, onMessage, extraEnv, timeoutMs);
     EXPECT_EQ(other.exitCode, run.exitCode) << "the twin's exit code; its standard error:\n" << other.stderrText;
     EXPECT_TRUE(SpelledAsHere(other.messages, args) == run.messages)
         << "the twin's link messages differ (GBK bytes)\nhere:\n" << Listed(run.messages) << "twin:\n"
         << Listed(other.messages);
   }
   return run;
+}
+
+GameRun RunProgramIn(const std::string& program, const std::string& workDir, const std::vector<std::string>& args,
+                     const std::vector<std::string>& extraEnv, int timeoutMs) {
+  return RunCommand({program}, workDir, args, [](const GameRun&) { return false; }, extraEnv, timeoutMs);
 }

@@ -31,5 +31,10 @@ GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::s
 GameRun RunOrvaneWith(const std::vector<std::string>& args, const std::function<bool(const GameRun&)>& onMessage,
                       const std::vector<std::string>& extraEnv = {}, int timeoutMs = 30000);
 
+// The same with another copy of the game program (an unpacked bundle's, say), started in
+// workDir ("" = the test's own folder).
+GameRun RunProgramIn(const std::string& program, const std::string& workDir, const std::vector<std::string>& args,
+                     const std::vector<std::string>& extraEnv = {}, int timeoutMs = 30000);
+
 // Path of a program built next to the tests (orvane, orvane-monitor, orvane-settings).
 std::string BuiltProgram(const std::string& name);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <numbers>
@@ -337,6 +338,15 @@ Outcome ImportAndConvert(const std::string& path, const ConvertOptions& options)
   return o;
 }
 
+// The child's side: the animation number (four bytes), then the file's path.
+void ImportApart(std::string_view input, std::string& reply) {
+  ConvertOptions options;
+  if (input.size() < sizeof options.animation) return;
+  std::memcpy(&options.animation, input.data(), sizeof options.animation);
+  reply = EncodeOutcome(ImportAndConvert(std::string(input.substr(sizeof options.animation)), options));
+}
+const platform::IsolatedWork kImportApart("model-import", ImportApart);
+
 }  // namespace
 
 bool Convert(const std::string& path, const ConvertOptions& options, Model& out, std::string& error,
@@ -349,8 +359,10 @@ bool Convert(const std::string& path, const ConvertOptions& options, Model& out,
   }
   // The importer does not survive every malformed file (it can crash, abort, hang or
   // allocate without end), so it runs apart and only its result comes back.
-  platform::IsolatedResult run = platform::RunIsolated(
-      [&](std::string& reply) { reply = EncodeOutcome(ImportAndConvert(path, options)); }, options.limits);
+  std::string input(sizeof options.animation, '\0');
+  std::memcpy(input.data(), &options.animation, sizeof options.animation);
+  input += path;
+  platform::IsolatedResult run = platform::RunIsolated(kImportApart, input, options.limits);
   Outcome o;
   if (run.end != platform::IsolatedEnd::Done) {
     error = run.end == platform::IsolatedEnd::NotStarted ? "cannot run the importer: " + run.why

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert.h"
+#include "platform/isolate.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> status = platform::RunAsIsolatedChild(argc, argv)) return *status;
   mesh_tool::ConvertOptions options;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {

@@ -9,8 +9,7 @@
 #     the *_blackbox_tests, app, scene, demo, devtools, tools, integration and
 #     world_battle_run_tests; their cases reach the Windows game through the black-box
 #     table below instead;
-#   - platform_isolate_tests (isolation in a child process, its own outcome texts per
-#     system), script_record_tests and data_hostile_tests (fork, FIFOs, symbolic links,
+#   - script_record_tests and data_hostile_tests (fork, FIFOs, symbolic links,
 #     /dev/zero and file permissions);
 #   - the GL drawing tests (render, model, terrain, effects, scenefx, gui, selection):
 #     the windowed screenshot check covers drawing through Wine's OpenGL (and
@@ -18,6 +17,7 @@
 set(ORVANE_TEST_PROGRAMS
   math_tests           # angles, matrices, planes and colours
   platform_tests       # GBK text, the window, the file watch, the watchdog
+  platform_isolate_tests  # isolated work in a second process of the same program
   shell_tests          # path rules (letter case, "$", '\'), the debug link on Winsock
   render_text_tests    # fonts from the Windows fonts folder, text layout, images
   data_tests           # data files
@@ -30,6 +30,7 @@ set(ORVANE_TEST_PROGRAMS
   world_objects_tests  # collisions, weapons and features at work
   motion_alloc_tests   # no allocation once warm, with MinGW's C++ library
   world_alloc_tests
+  settings_tool_rules_test  # the settings tool's rules and line files
 )
 # The file watch polls on Windows: the one case that asserts what the kernel's
 # notification tells at once (and a file renamed away before any look) is Linux's.

@@ -1,0 +1,8 @@
+// A POSIX program always starts with the standard streams its parent gave it.
+#include "platform/terminal.h"
+
+namespace platform {
+
+void UseParentTerminal() {}
+
+}  // namespace platform
