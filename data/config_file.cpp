@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -164,10 +165,15 @@ std::string IntToText(std::int32_t v) {
   return buf;
 }
 
+// The C library's "%f" would do, but MinGW's prints a negative NaN as "nan" where
+// glibc prints "-nan"; the standard library's exact conversion gives the same text on
+// every system.
 std::string FloatToText(float v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%f", static_cast<double>(v));
-  return buf;
+  const double d = v;
+  if (d != d) return std::signbit(d) ? "-nan" : "nan";
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 6);
+  return std::string(buf, end);
 }
 
 namespace {

@@ -64,7 +64,7 @@ bool ForEachLine(std::string_view path, const std::function<void(const std::stri
 
 std::string Trim(std::string_view s);
 std::string IntToText(std::int32_t v);
-std::string FloatToText(float v);
+std::string FloatToText(float v);          // C "%f" text, the same on every system
 std::int32_t LeadingInt(std::string_view s);   // C atoi rule
 float LeadingFloat(std::string_view s);        // C atof rule, stored as float
 // Writes each line followed by "\n", replacing the file atomically. False on failure.

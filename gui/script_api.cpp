@@ -1,10 +1,9 @@
 #include "gui/script_api.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <optional>
 
+#include "data/config_file.h"
 #include "gui/ui_layer.h"
 #include "script/script_number.h"
 
@@ -62,9 +61,7 @@ void Enable(UIControl& c, TScriptArg* s, int) { c.enabled = N(s, 1) != 0.0f; }
 void ChangeText(UIControl& c, TScriptArg* s, int) { c.SetText(s[1].text); }
 void SetTextAsInt(UIControl& c, TScriptArg* s, int) { c.text = std::to_string(ToInt(N(s, 1))); }
 void SetTextAsFloat(UIControl& c, TScriptArg* s, int) {
-  std::array<char, 64> buf{};
-  std::snprintf(buf.data(), buf.size(), "%f", static_cast<double>(N(s, 1)));
-  c.text = buf.data();
+  c.text = cfg::FloatToText(N(s, 1));
 }
 void RestorePosition(UIControl& c, TScriptArg* s, int) {
   c.RestorePosition(Timing{ToInt(N(s, 1)), ToInt(N(s, 2)), N(s, 3)});

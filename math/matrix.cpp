@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/elementary.h"
 #include "math/plane.h"
 
 Matrix Matrix::Identity() {
@@ -28,7 +29,7 @@ Matrix Matrix::Scaling(float x, float y, float z) {
 }
 
 Matrix Matrix::RotationX(float angle) {
-  float c = std::cos(angle), s = std::sin(angle);
+  float c = elem::Cos(angle), s = elem::Sin(angle);
   Matrix r = Identity();
   r.m[1][1] = c; r.m[1][2] = s;
   r.m[2][1] = -s; r.m[2][2] = c;
@@ -36,7 +37,7 @@ Matrix Matrix::RotationX(float angle) {
 }
 
 Matrix Matrix::RotationY(float angle) {
-  float c = std::cos(angle), s = std::sin(angle);
+  float c = elem::Cos(angle), s = elem::Sin(angle);
   Matrix r = Identity();
   r.m[0][0] = c; r.m[0][2] = -s;
   r.m[2][0] = s; r.m[2][2] = c;
@@ -44,7 +45,7 @@ Matrix Matrix::RotationY(float angle) {
 }
 
 Matrix Matrix::RotationZ(float angle) {
-  float c = std::cos(angle), s = std::sin(angle);
+  float c = elem::Cos(angle), s = elem::Sin(angle);
   Matrix r = Identity();
   r.m[0][0] = c; r.m[0][1] = s;
   r.m[1][0] = -s; r.m[1][1] = c;
@@ -53,7 +54,7 @@ Matrix Matrix::RotationZ(float angle) {
 
 Matrix Matrix::RotationAxis(const Vector3& axis, float angle) {
   Vector3 v = ::Normalize(axis);
-  float c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+  float c = elem::Cos(angle), s = elem::Sin(angle), t = 1 - c;
   Matrix r = Identity();
   r.m[0][0] = t * v.x * v.x + c;
   r.m[0][1] = t * v.x * v.y + s * v.z;
@@ -81,7 +82,7 @@ Matrix Matrix::LookAtLH(const Vector3& eye, const Vector3& at, const Vector3& up
 }
 
 Matrix Matrix::PerspectiveFovLH(float fovY, float aspect, float zn, float zf) {
-  float ys = 1.0f / std::tan(fovY / 2), xs = ys / aspect;
+  float ys = 1.0f / elem::Tan(fovY / 2), xs = ys / aspect;
   Matrix r;
   r.m[0][0] = xs;
   r.m[1][1] = ys;

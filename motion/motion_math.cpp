@@ -1,12 +1,12 @@
 #include "motion/motion_math.h"
 
-#include <cmath>
+#include "math/elementary.h"
 
 namespace motion {
 
 float Atan2(float y, float x) {
   if (y == 0.0f && x == 0.0f) return 0.0f;
-  return std::atan2(y, x);
+  return elem::Atan2(y, x);
 }
 
 Vector3 WithLength(const Vector3& v, float len) {

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "math/elementary.h"
+
 PositionRecord::~PositionRecord() { CurrentObject<PositionRecord>::Forget(this); }
 
 void PositionRecord::RebuildRotation() {
@@ -16,16 +18,16 @@ void PositionRecord::RebuildRotation() {
   if (!changed[0] && !changed[1] && !changed[2] && (built_.flags & Built::kRotation)) return;
   // Sines and cosines of the angles that changed (X enters negated).
   if (changed[0]) {
-    built_.cos[0] = std::cos(-angles[0]);
-    built_.sin[0] = std::sin(-angles[0]);
+    built_.cos[0] = elem::Cos(-angles[0]);
+    built_.sin[0] = elem::Sin(-angles[0]);
   }
   if (changed[1]) {
-    built_.cos[1] = std::cos(angles[1]);
-    built_.sin[1] = std::sin(angles[1]);
+    built_.cos[1] = elem::Cos(angles[1]);
+    built_.sin[1] = elem::Sin(angles[1]);
   }
   if (changed[2]) {
-    built_.cos[2] = std::cos(angles[2]);
-    built_.sin[2] = std::sin(angles[2]);
+    built_.cos[2] = elem::Cos(angles[2]);
+    built_.sin[2] = elem::Sin(angles[2]);
   }
   for (int i = 0; i < 3; ++i) built_.bits[i] = bits[i];
   built_.flags = Built::kTrig | Built::kRotation;  // the world follows the new rotation

@@ -1,9 +1,9 @@
 #include "render/camera.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "math/angle.h"
+#include "math/elementary.h"
 #include "script/random.h"
 
 namespace {
@@ -99,7 +99,7 @@ void CCamera::Rebuild() {
   planes[kPlaneNear] = Normalize(Add(c4, c3));
   planes[kPlaneFar] = Normalize(Sub(c4, c3));
 
-  float h = std::tan(viewAngle.value / 2) * farRange, w = aspect.value * h;
+  float h = elem::Tan(viewAngle.value / 2) * farRange, w = aspect.value * h;
   boxMin = boxMax = e;
   for (float a : {-1.0f, 1.0f}) {
     for (float b : {-1.0f, 1.0f}) {

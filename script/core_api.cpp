@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/config_file.h"
 #include "shell/report.h"
 #include "script/api_handlers.h"
 #include "script/expr/report_error.h"
@@ -23,8 +24,7 @@ void ReportMsg(TScriptArg* slots, int count) {
       std::snprintf(number, sizeof number, "%d", s.integer);
       text += number;
     } else if (s.kind == TScriptArg::kNumber) {
-      std::snprintf(number, sizeof number, "%f", static_cast<double>(s.number));
-      text += number;
+      text += cfg::FloatToText(s.number);
     } else if (s.kind == TScriptArg::kText) {
       text += s.text;
     }

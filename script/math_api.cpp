@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "math/angle.h"
+#include "math/elementary.h"
 #include "math/matrix.h"
 #include "script/api_handlers.h"
 #include "script/handler_glue.h"
@@ -24,11 +25,11 @@ using script_glue::WriteResults;
 float Heading(float x, float y) {
   if (x == 0.0f && y == 0.0f) return 0.0f;
   if (std::fabs(y) >= std::fabs(x)) {
-    float a = std::atan(x / y);
+    float a = elem::Atan(x / y);
     if (y > 0.0f) return a;
     return x < 0.0f ? a + kPi : a - kPi;
   }
-  float a = std::atan(y / x);
+  float a = elem::Atan(y / x);
   return x > 0.0f ? kHalfPi - a : -kHalfPi - a;
 }
 

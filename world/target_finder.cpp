@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "math/angle.h"
+#include "math/elementary.h"
 #include "motion/position_record.h"
 #include "script/random.h"
 #include "world/formation_lists.h"
@@ -50,14 +51,14 @@ float TargetFinder::Score(const CUnit& candidate) const {
       return std::fabs(component[axis] - refs[axis]);
     }
     case kBearing: {
-      float h = std::atan2(d.x, d.z);
+      float h = elem::Atan2(d.x, d.z);
       if (!local) h -= ref.y;
       else if (std::fabs(o.rotationX.angle) <= angle::kPi / 2) h -= o.rotationY.angle + ref.y;
       else h -= o.rotationY.angle + ref.y + angle::kPi;
       return std::fabs(angle::WrapPi(h));
     }
     case kElevation: {
-      float e = std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z));
+      float e = elem::Atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z));
       e -= local ? o.rotationX.angle + ref.x : ref.x;
       return std::fabs(e);
     }

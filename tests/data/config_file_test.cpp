@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <string>
 
 #include "shell/paths.h"
@@ -140,6 +144,31 @@ TEST(ConfigNumbers, ListsAndHex) {
   EXPECT_EQ(cfg::FloatToText(100.0f), "100.000000");
   EXPECT_EQ(cfg::Trim("  \tkey = v ; // c"), "key = v");
   EXPECT_EQ(ascii::Lower("AbC\xC3\xFB"), "abc\xC3\xFB");
+}
+
+// Record files, ReportMsg and GUI texts print numbers as "%f" does under glibc, on every
+// system: exact decimals, ties to even, signed zeros, and "-nan" for a negative NaN (which
+// MinGW's printf shows as "nan"; 0/0 in a script gives one).
+TEST(ConfigNumbers, FloatTextIsCFixedEverywhere) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const struct { float v; const char* text; } cases[] = {
+      {0.0f, "0.000000"},      {-0.0f, "-0.000000"},   {0.0078125f, "0.007812"},  {0.0234375f, "0.023438"},
+      {1e-7f, "0.000000"},     {-6e-7f, "-0.000001"},  {-4e-7f, "-0.000000"},  {0.1f, "0.100000"},        {2580.0f, "2580.000000"},
+      {987654321.0f, "987654336.000000"},              {16777217.0f, "16777216.000000"},
+      {3.4028235e38f, "340282346638528859811704183484516925440.000000"},
+      {0x1p-149f, "0.000000"}, {kInf, "inf"},          {-kInf, "-inf"},
+      {std::numeric_limits<float>::quiet_NaN(), "nan"}, {-std::numeric_limits<float>::quiet_NaN(), "-nan"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cfg::FloatToText(c.v), c.text) << c.text;
+  // Every finite float the same as the C library's "%f" (one pattern in ~2^18 of them).
+  char buf[64];
+  int bad = 0;
+  for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 16411) {
+    for (float v : {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
+      std::snprintf(buf, sizeof buf, "%f", static_cast<double>(v));
+      if (cfg::FloatToText(v) != buf && ++bad <= 5) ADD_FAILURE() << buf << " vs " << cfg::FloatToText(v);
+    }
+  }
 }
 
 TEST(ConfigFile, OpenDataFileMakesItsFolderCurrent) {

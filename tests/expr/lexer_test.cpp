@@ -1,6 +1,9 @@
 // Trimming, the lexer's state machine and the word tests.
 #include "expr_fixture.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace {
 
 // Tokens as "text/kind" separated by spaces.
@@ -40,6 +43,26 @@ TEST(ExprNumberText, OptionalMinusDigitsAndOneDot) {
       EXPECT_EQ(expr::NumberFromText(c.text), c.value) << c.text;
     }
   }
+}
+
+// Number texts round once to double, then to float, the same on every system: long
+// digit strings, halfway cases and the edges of the float range.
+TEST(ExprNumberText, RoundsLikeTheCLibraryEverywhere) {
+  const struct { const char* text; std::uint32_t bits; } cases[] = {
+      {"0.1", 0x3dcccccd},
+      {"16777217", 0x4b800000},                                 // halfway: to even
+      {"16777219", 0x4b800002},
+      {"1.00000005960464477539062500000000001", 0x3f800000},    // to the double 1 + 2^-24, then to even
+      {"1.0000000596046448", 0x3f800000},                       // halfway: to even
+      {"1.0000000596046449", 0x3f800001},
+      {"340282356779733661637539395458142568448", 0x7f800000},  // rounds past the largest float
+      {"340282346638528859811704183484516925440", 0x7f7fffff},
+      {"0.0000000000000000000000000000000000000000000014", 0x00000001},
+      {"0.0000000000000000000000000000000000000000000007", 0x00000000},
+      {"123456789012345678901234567890", 0x6fc77488},
+      {"-0", 0x80000000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(std::bit_cast<std::uint32_t>(expr::NumberFromText(c.text)), c.bits) << c.text;
 }
 
 // Kinds: 0 number, 2 operator, 4 open, 5 close, 6 word, 7 comma.

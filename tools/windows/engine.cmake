@@ -9,6 +9,8 @@ set(ORVANE_AUTOPILOT OFF CACHE BOOL "")
 set(CMAKE_EXE_LINKER_FLAGS "-static -Wl,--stack,8388608" CACHE STRING "" FORCE)
 # Forced: a build folder configured before the tool was built for Windows had it off.
 set(ORVANE_SETTINGS_TOOL ON CACHE BOOL "" FORCE)
+# The float flags (no FMA contraction, no fast-math, SSE2) come from the top
+# CMakeLists.txt, the same for this build as for Linux's: add none here.
 # The test programs that build for Windows, and the checks that run them under Wine
 # (forced too: such trees had the tests off).
 set(ORVANE_TESTS ON CACHE BOOL "" FORCE)
