@@ -2,7 +2,8 @@
 # One entry point for players and developers on Debian 12:
 #   ./build.sh run    install what is missing, build in release mode, start the demo game
 #   ./build.sh test   install what is missing, build, run every test (plain and sanitizer
-#                     builds, then a short run of every fuzz target)
+#                     builds, the Windows build's tests under Wine, then a short run of
+#                     every fuzz target)
 #   ./build.sh fuzz NAME [SECONDS]   fuzz one target (fuzz/NAME_fuzz.cpp) for longer (default 600 s)
 #   ./build.sh mutate [SECONDS]      the mutation campaign on game/ under the sanitizer build (default 3600 s)
 #   ./build.sh assets install what the generators need and remake the demo's made files
@@ -27,7 +28,7 @@ PACKAGES=(
 )
 BENCH_PACKAGES=(lua5.4 liblua5.4-dev libmuparser-dev)
 # The Windows cross build: the compiler, dpkg-source and meson for the libraries' sources,
-# and Wine to run what it builds.
+# and Wine to run what it builds (its tests also need xvfb and xauth, from PACKAGES).
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   dpkg-dev meson ninja-build cmake pkg-config ccache python3 wine
@@ -62,6 +63,18 @@ configure() {  # dir, extra cmake args...
 
 JOBS=$(nproc)
 
+# The Windows tree (build/windows): the libraries' prefix (built once, see
+# tools/windows/deps.sh), then the given targets; extra cmake arguments after "--".
+windows_tree() {  # targets... [-- cmake args...]
+  local targets=() args=() prefix
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do targets+=("$1"); shift; done
+  [ $# -gt 0 ] && shift && args=("$@")
+  prefix=$(ORVANE_DEPS_JOBS="$JOBS" tools/windows/deps.sh build/windows | tail -n 1)
+  configure build/windows -C tools/windows/engine.cmake -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64.cmake" \
+    -DORVANE_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release "${args[@]}"
+  cmake --build build/windows -j"$JOBS" ${targets[@]+--target "${targets[@]}"}
+}
+
 # The fuzz targets: a clang tree of its own, so a missing clang never breaks the others.
 fuzz_tree() {
   if ! install_missing "${FUZZ_PACKAGES[@]}" || ! command -v clang++ >/dev/null; then
@@ -83,15 +96,36 @@ case "${1:-}" in
     exec ./build/release/bin/orvane --root game "$@"
     ;;
   test)
-    install_missing "${PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    install_missing "${PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
     export ORVANE_NO_DIALOGS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    # The Windows build (on a fresh machine mostly its libraries: fetching and configuring
+    # them leaves a core idle) runs beside the Linux build and tests, at the lowest
+    # priority; its tests under Wine wait for both.
+    mkdir -p build
+    setsid nice -n 19 bash -c "set -euo pipefail; $(declare -f configure windows_tree); JOBS=$JOBS
+      windows_tree -- -DORVANE_LINUX_BIN=$PWD/build/test/bin" >build/windows-build.log 2>&1 &
+    windows_job=$!
+    trap 'kill -- -"$windows_job" 2>/dev/null || true' EXIT  # a failing step stops it too
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DORVANE_BENCH=ON
     cmake --build build/test -j"$JOBS"
     # A test that fails and then passes on its one rerun still prints its failure above
     # the summary, so an intermittent fault is seen without stopping the run.
     (cd build/test && ctest --output-on-failure -j"$JOBS" --timeout 300 --repeat until-pass:2)
+    wait "$windows_job" || { tail -n 60 build/windows-build.log; echo "the Windows build failed (build/windows-build.log)" >&2; exit 1; }
+    # The Wine tests mostly wait on Wine and one drawing thread: the sanitizer build runs
+    # beside them, and its tests after them.
+    setsid tools/windows/wine_tests.sh build/windows -j"$JOBS" >build/windows-tests.log 2>&1 &
+    wine_job=$!
+    trap 'kill -- -"$wine_job" 2>/dev/null || true' EXIT
     configure build/asan -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
     cmake --build build/asan -j"$JOBS"
+    if wait "$wine_job"; then
+      tail -n 25 build/windows-tests.log
+    else
+      cat build/windows-tests.log
+      echo "the Windows tests under Wine failed (build/windows-tests.log)" >&2
+      exit 1
+    fi
     # The leak checker's guesses at dynamic TLS blocks misread Debian 12's glibc and crash
     # its tracer at exit; without them a pointer held only in such a block would be
     # reported, never hidden.
@@ -131,10 +165,7 @@ case "${1:-}" in
     ;;
   windows)
     install_missing "${WINDOWS_PACKAGES[@]}"
-    prefix=$(ORVANE_DEPS_JOBS="$JOBS" tools/windows/deps.sh build/windows | tail -n 1)
-    configure build/windows -C tools/windows/engine.cmake -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64.cmake" \
-      -DORVANE_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release
-    cmake --build build/windows -j"$JOBS" --target orvane orvane-monitor orvane-settings
+    windows_tree orvane orvane-monitor orvane-settings
     echo "Windows programs: build/windows/bin/"
     ;;
   package)

@@ -51,12 +51,25 @@ function(orvane_write_layers)
 endfunction()
 
 # orvane_test(NAME SOURCES... DEPS ...): one GoogleTest executable registered with CTest.
+# When ORVANE_TEST_PROGRAMS lists the programs to make (a cross build, see
+# tools/windows/tests.cmake), the others are left out of the default build, and each
+# listed program is one test, run whole through CMAKE_CROSSCOMPILING_EMULATOR with the
+# arguments ORVANE_TEST_ARGS_<name> gives.
 function(orvane_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orvane_test_main GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(NOT ORVANE_TEST_PROGRAMS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  elseif(name IN_LIST ORVANE_TEST_PROGRAMS)
+    # The tests' own code is not what ships: compiled unoptimised, it builds in a third of
+    # the time and still links against the optimised libraries.
+    target_compile_options(${name} PRIVATE -O0)
+    add_test(NAME ${name} COMMAND ${name} ${ORVANE_TEST_ARGS_${name}})
+  else()
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
 endfunction()
 
 # orvane_add_subfolders(): add_subdirectory for every folder below the current one that

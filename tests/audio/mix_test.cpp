@@ -11,6 +11,7 @@
 #include "platform/fs.h"
 #include "platform/sound.h"
 #include "shell/paths.h"
+#include "support/env.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::vector<std::int16_t> Listen(std::size_t frames) {
 class Mix : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SetEnv("SDL_AUDIODRIVER", "dummy", false);
     saved_ = platform::CurrentDirectory();
     paths::SetGameRoot(root_.Path());
     if (!sound_.Start()) GTEST_SKIP() << "no audio output";

@@ -27,13 +27,14 @@ TEST(GameInfo, GbkNameIsKeptWhole) {
 TEST(GameInfo, WithoutAFileOrKeyTheRootNamesTheGameSilently) {
   ReportCollector reports;
   TempRoot root;
+  const std::string folder = root.Path().substr(root.Path().find_last_of("/\\") + 1);  // '\' on Windows
   EXPECT_EQ(game_info::DeclaredName(root.Path()), "");
   EXPECT_FALSE(game_info::FolderName(root.Path()).empty());
-  EXPECT_EQ(game_info::FolderName(root.Path()), game_info::SafeFolderName(root.Path().substr(root.Path().rfind('/') + 1)));
+  EXPECT_EQ(game_info::FolderName(root.Path()), game_info::SafeFolderName(folder));
   root.Write("Game.txt", "[data]\nName=In a section\n");
   EXPECT_EQ(game_info::DeclaredName(root.Path()), "");
   root.Write("Game.txt", "Name= . . .\n");  // nothing usable: the folder's name again
-  EXPECT_EQ(game_info::FolderName(root.Path()), game_info::SafeFolderName(root.Path().substr(root.Path().rfind('/') + 1)));
+  EXPECT_EQ(game_info::FolderName(root.Path()), game_info::SafeFolderName(folder));
   EXPECT_TRUE(reports.boxes.empty());
   EXPECT_EQ(game_info::FolderName("/games/Space Raid.ZIP"), "Space Raid");
   EXPECT_EQ(game_info::FolderName("/games/raid/"), "raid");

@@ -8,24 +8,22 @@
 
 #include "platform/file_watch.h"
 #include "platform/fs.h"
+#include "support/temp_root.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Folder {
-  Folder() {
-    char name[] = "/tmp/orvane-watch-XXXXXX";
-    path = fs::canonical(mkdtemp(name)).string();
-  }
-  ~Folder() { fs::remove_all(path); }
+  TempRoot root;
+  // With '/' between components, as the watch tells them.
+  std::string path = fs::canonical(root.Path()).generic_string();
   std::string Write(const std::string& relative, const std::string& text) const {
     fs::path p = fs::path(path) / relative;
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
-    return p.string();
+    return p.generic_string();
   }
-  std::string path;
 };
 
 std::vector<std::string> Sorted(std::vector<std::string> v) {

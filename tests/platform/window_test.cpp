@@ -4,11 +4,12 @@
 #include <cstdlib>
 
 #include "platform/window.h"
+#include "support/env.h"
 
 namespace {
 
 TEST(Window, OpensAtTheClientSizeAsked) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SetEnv("SDL_VIDEODRIVER", "offscreen", false);
   if (!platform::InitVideo()) GTEST_SKIP() << "no SDL video driver";
   {
     platform::Window w;

@@ -42,7 +42,11 @@ class Env : public ::testing::Environment {
       (kind == report::Kind::Link ? Links() : Errors()).emplace_back(t);
     });
   }
-  void TearDown() override { std::filesystem::remove_all(g_root); }
+  void TearDown() override {
+    // A test may have made the root the current folder, and Windows removes no folder in use.
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(g_root);
+  }
 };
 
 [[maybe_unused]] auto* const g_env = ::testing::AddGlobalTestEnvironment(new Env);

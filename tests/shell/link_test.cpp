@@ -6,6 +6,7 @@
 #include "shell/report.h"
 #include "platform/link.h"
 #include "platform/listen.h"
+#include "support/env.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(DebugLink, NoMonitorNeverBlocks) {
 TEST(DebugLink, ReportsGoToTheLinkWithTilde) {
   platform::LinkListener listener;
   ASSERT_TRUE(listener.Listen(0));
-  setenv("ORVANE_LINK_PORT", std::to_string(listener.Port()).c_str(), 1);
+  SetEnv("ORVANE_LINK_PORT", std::to_string(listener.Port()));
   report::OpenLink();
   report::GlobalMessage("g");
   report::Warning("Mgr", "w");

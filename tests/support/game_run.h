@@ -24,6 +24,10 @@ inline constexpr char kRunAsVariable[] = "ORVANE_TEST_RUN_AS";
 // Runs `orvane <args>` (found through ORVANE_TEST_BIN) with the debug link on a free
 // port; extraEnv entries are "NAME=value". Kills the game after timeoutMs, or with SIGKILL
 // as soon as a link message beginning with killOn (when not empty) arrives.
+// With ORVANE_TWIN set to the command of another build of the game (such as
+// "tools/windows/wine_run.sh build/windows/bin/orvane.exe"), that one makes every run
+// too, and must send the same link messages and end with the same exit code (paths the
+// runs were given spelled as each system does, see ORVANE_TWIN_DRIVE in game_run.cpp).
 GameRun RunOrvane(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
                   int timeoutMs = 30000, const std::string& killOn = {});
 // The same, handing each link message to onMessage as it arrives (the run so far, the

@@ -18,6 +18,7 @@ export WINEPREFIX=${WINEPREFIX:-$out/wineprefix} WINEDEBUG=-all WINEDLLOVERRIDES
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ORVANE_NO_DIALOGS=1
 [ -d "$WINEPREFIX" ] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
 
+status=0
 run() {  # name, program...
   local name=$1 port=$((20000 + RANDOM % 20000)); shift
   # Each run plays on its own copy of the game as shipped: it saves its record file
@@ -28,7 +29,8 @@ run() {  # name, program...
   local monitor=$!
   sleep 0.5
   (cd "$out/root-$name" && ORVANE_LINK_PORT=$port timeout 600 "$@" --headless --replay Replays/win.rpl \
-     --record "$out/$name.rec" >"$out/$name.stdout" 2>"$out/$name.stderr") || echo "$name: exit status $?"
+     --record "$out/$name.rec" >"$out/$name.stdout" 2>"$out/$name.stderr") ||
+    { echo "$name: exit status $?"; status=1; }
   wait "$monitor" || true
   cp "$out/root-$name/Global/Record.dat" "$out/$name.dat"
 }
@@ -37,7 +39,6 @@ run linux "$linux_bin/orvane"
 run windows wine "$windows_bin/orvane.exe"
 wineserver -w || true
 
-status=0
 for f in txt rec dat; do  # link messages, recorded input, record file
   if cmp -s "$out/linux.$f" "$out/windows.$f"; then
     echo "same $f: $(wc -c <"$out/linux.$f") bytes"
