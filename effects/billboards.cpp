@@ -1,5 +1,8 @@
 #include "effects/billboards.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "effects/animation.h"
 #include "effects/object_fallback.h"
 #include "effects/stripes.h"
@@ -68,7 +71,10 @@ bool CBillboardGroup::ReadType(ConfigFile& file, const std::string& section, CBi
   sheet.frameCount = ClampCount(file.GetInt("framecount"), "framecount", kMaxFrames, kClassName);
   sheet.perLine = file.GetInt("FrameCountPerLine");
   t.frameCount = sheet.frameCount;
-  t.timePerFrame = static_cast<int>(number("TimePerFrame", static_cast<float>(t.timePerFrame)));
+  // Clamped to the int range first (the largest float below 2^31): casting a time past it,
+  // such as a long run of digits read as inf, is undefined.
+  const float perFrame = number("TimePerFrame", static_cast<float>(t.timePerFrame));
+  if (!std::isnan(perFrame)) t.timePerFrame = static_cast<int>(std::clamp(perFrame, -2147483648.0f, 2147483520.0f));
   if (set && set->animations) {
     const CAnimationSet& anims = *set->animations;
     t.animationGeneration = anims.Generation();
