@@ -3,6 +3,7 @@
 // scripts compute the same bits on every system.
 #pragma once
 #include <cmath>
+#include <limits>
 
 #include "math/elementary.h"
 
@@ -27,6 +28,8 @@ inline float Abs(float a, float) { return std::fabs(a); }
 inline float Sin(float a, float) { return elem::Sin(a); }
 inline float Cos(float a, float) { return elem::Cos(a); }
 inline float Tan(float a, float) { return elem::Tan(a); }
-inline float Sqrt(float a, float) { return std::sqrt(a); }
+// A negative number gives the NaN the x86 instruction gives (sign set) on every system: a
+// C library's sqrt may give +NaN instead, and scripts print the sign ("-nan").
+inline float Sqrt(float a, float) { return a < 0 ? std::copysign(std::numeric_limits<float>::quiet_NaN(), -1.0f) : std::sqrt(a); }
 
 }  // namespace expr::op

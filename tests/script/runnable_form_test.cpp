@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <pthread.h>
 
+#include "data/config_file.h"
 #include "script/command.h"
 #include "script/expr/compiler.h"
 #include "script/expr/variables.h"
@@ -32,11 +32,8 @@ void RegisterTick() {
   (void)done;
 }
 
-std::string Number(float v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%f,", static_cast<double>(v));
-  return text;
-}
+// The engine's own "%f" text: MinGW's printf drops the sign of a negative NaN.
+std::string Number(float v) { return cfg::FloatToText(v) + ","; }
 
 Messages RunOnStart(const std::string& text, std::span<const TScriptValue> inputs = {}) {
   auto script = Compile(text);

@@ -35,9 +35,6 @@ set(ORVANE_TEST_PROGRAMS
 # The file watch polls on Windows: the one case that asserts what the kernel's
 # notification tells at once (and a file renamed away before any look) is Linux's.
 set(ORVANE_TEST_ARGS_platform_tests --gtest_filter=-FileWatch.TellsEachWrittenFileOnce)
-# Open fault, kept out until fixed: under MinGW one path of sqrt of a negative number
-# gives +NaN where the other (and Linux) gives -NaN, so "nan," and "-nan," differ.
-set(ORVANE_TEST_ARGS_script_tests --gtest_filter=-RunnableForm.ExpressionsGiveWhatTheOperationListGives)
 # CTest starts each through Wine (see wine_run.sh).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/windows/wine_run.sh)
 
