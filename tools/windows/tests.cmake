@@ -55,5 +55,10 @@ function(orvane_test_set_checks)
   # A windowed frame of the demo through Wine's OpenGL against the Linux one.
   add_test(NAME wine_screenshot
            COMMAND ${here}/wine_screenshot.sh ${ORVANE_LINUX_BIN} ${bin} ${CMAKE_BINARY_DIR}/wine-screenshot)
+  # The settings tool: the Win32 dialog and the GTK one leave the same files.
+  add_test(NAME wine_settings
+           COMMAND ${here}/wine_settings.sh ${ORVANE_LINUX_BIN} ${bin} ${CMAKE_BINARY_DIR}/wine-settings)
+  # The demo's Windows zip: every imported DLL inside, and it runs from an empty folder.
+  add_test(NAME wine_bundle COMMAND ${here}/check_bundle.sh --build ${ORVANE_LINUX_BIN} ${bin})
   # Checks of their own programs join here: add_test(NAME wine_<what> COMMAND ...).
 endfunction()
