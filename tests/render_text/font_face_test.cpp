@@ -147,7 +147,11 @@ TEST(FontFace, AGamesOwnFontIsFoundBeforeTheSystems) {
   root.Write("Fonts/notes.txt", "not a font\n");
   shelf.Write("game.zip", zip_writer::Zip({{"Fonts/fixture.ttf", bytes}}));
   std::string why;
-  ASSERT_TRUE(platform::MountArchive(shelf.Path() + "/game.zip", why)) << why;
+  // A build without zip support (Windows, until PhysicsFS builds there) checks folders.
+  const bool zipped = platform::MountArchive(shelf.Path() + "/game.zip", why);
+  if (!zipped) {
+    EXPECT_NE(why.find("reads no zip archives"), std::string::npos) << why;
+  }
   const struct {
     std::string folder;
     int faces;
@@ -157,6 +161,7 @@ TEST(FontFace, AGamesOwnFontIsFoundBeforeTheSystems) {
       {shelf.Path() + "/game.zip\\FONTS", 1},
   };
   for (const auto& c : cases) {
+    if (!zipped && c.folder.find(".zip") != std::string::npos) continue;
     EXPECT_EQ(platform::UseGameFonts(c.folder), c.faces) << c.folder;
     platform::FontFace face;
     ASSERT_TRUE(face.Open(Desc("orvane fixture sans", 30)));

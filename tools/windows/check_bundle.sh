@@ -49,7 +49,7 @@ done
 
 export WINEPREFIX=${WINEPREFIX:-$work/wineprefix} WINEDEBUG=-all WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ORVANE_NO_DIALOGS=1
-[ -d "$WINEPREFIX" ] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
+"$here/wine_prefix.sh"
 status=0
 (cd "$work/empty" && timeout 300 wine "$top/orvane.exe" --headless --steps "$steps" >"$work/stdout" 2>"$work/stderr") ||
   status=$?

@@ -16,7 +16,7 @@ rm -f "$out"/*.txt "$out"/*.rec "$out"/*.dat
 
 export WINEPREFIX=${WINEPREFIX:-$out/wineprefix} WINEDEBUG=-all WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ORVANE_NO_DIALOGS=1
-[ -d "$WINEPREFIX" ] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
+"$(dirname "$0")/wine_prefix.sh"
 
 status=0
 run() {  # name, program...

@@ -16,18 +16,5 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
 export SDL_AUDIODRIVER=dummy
 if [ -n "${DISPLAY:-}" ]; then export SDL_VIDEODRIVER=windows; else export SDL_VIDEODRIVER=dummy; fi
 
-if [ ! -f "$WINEPREFIX/.ready" ]; then
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  exec 8>"$WINEPREFIX.lock"
-  flock 8
-  if [ ! -f "$WINEPREFIX/.ready" ]; then
-    rm -rf "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 || true
-    wineserver -w
-    [ -d "$WINEPREFIX/drive_c" ] || { echo "wine_run: no Wine prefix could be made in $WINEPREFIX" >&2; exit 1; }
-    touch "$WINEPREFIX/.ready"
-  fi
-  flock -u 8
-  exec 8>&-
-fi
+"$(dirname "$0")/wine_prefix.sh"
 exec timeout -k 10 "${ORVANE_WINE_TIMEOUT:-600}" wine "$@"

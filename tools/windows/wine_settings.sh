@@ -23,7 +23,7 @@ fi
 export WINEPREFIX=${WINEPREFIX:-$out/wineprefix} WINEDEBUG=-all WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
 export NO_AT_BRIDGE=1
 mkdir -p "$out"
-[ -d "$WINEPREFIX" ] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
+"$(dirname "$0")/wine_prefix.sh"
 
 status=0
 fail() { echo "FAIL $*"; status=1; }

@@ -8,6 +8,8 @@ set -euo pipefail
 build=$(realpath "${1:?usage: $0 BUILD_DIR [CTEST ARGS...]}")
 shift
 export WINEPREFIX=$build/wine
+# Made before the checks start: several of them run Wine at once.
+"$(dirname "$0")/wine_prefix.sh"
 # Wait for the Wine server to end before Xvfb does, or Xvfb reports a broken connection.
 cd "$build"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
